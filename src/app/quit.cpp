@@ -1,0 +1,8 @@
+#include "app/quit.h"
+
+namespace app {
+
+void QuitProgram() {}
+void WaitForBackgroundWork() {}
+
+}  // namespace app

@@ -1,0 +1,32 @@
+// Members of the ten groups (group 10 is every address) and the test whether
+// an address lies in the current group selection.
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+namespace screen {
+
+struct GroupStat {
+  int32_t first = 0;  // index of the first member, 0 if none
+  int32_t last = 0;   // index of the last member, 0 if none
+  int32_t count = 0;  // number of members
+};
+
+// Entries 1 to 10 are used.
+extern std::array<GroupStat, 11> GroupStats;
+
+// Bit of "all groups" in GroupFilter.
+inline constexpr uint32_t AllGroupsBit = 1u << 9;
+
+void ComputeGroupStats(int g);
+void ComputeAllGroupStats();
+// True when no selected group has a member.
+bool SelectionEmpty();
+// Whether address `index` lies in the current GroupFilter.
+bool InSelection(int index);
+
+// Notice after a deletion emptied the selection (German only).
+void GroupsEmptiedNotice();
+
+}  // namespace screen
