@@ -1,0 +1,31 @@
+// The address edit form: the fields of the address window edited in place,
+// plus the commands of the main loop that use it.
+#pragma once
+
+namespace edit {
+
+// The field loop over the current address (AddressList slot CurrentIndex).
+// Edits the record in place; the outcome is left in tui::FieldEditor():
+// FormSave set = save, FormEnd set and FormSave clear = discard.
+void RunAddressForm();
+
+// Enter on the main screen: edit the current address, journal, sort, save
+// at once with SOFORTSICHERN, make the edited address current and show it.
+// Sets OwnAddressIndex itself.
+void EditAddress();
+
+// Ins on the main screen (after the count and disk-space checks): append an
+// empty address, run the form, insert it sorted or drop it. The caller sets
+// OwnAddressIndex = FindOwnAddress afterwards.
+void NewAddress();
+
+// Alt-E: asks whether the current address is the user's own; on yes moves the
+// own-address mark to it and returns true. The caller refreshes
+// OwnAddressIndex, shows the address and sets DataModified.
+bool MarkOwnAddress();
+
+// Installs the key bars the field editor's help window draws. Call once at
+// start-up (RunAddressForm installs them too).
+void InstallFieldEditorHooks();
+
+}  // namespace edit
