@@ -1,0 +1,13 @@
+// The directory of the running program, with a trailing '/': home of the data
+// file, the configuration, the journal, the log and the default directories.
+#pragma once
+
+#include <string>
+
+namespace app {
+
+const std::string& ProgramDir();
+// Tests point the program at a directory of their own.
+void SetProgramDir(std::string dir);
+
+}  // namespace app

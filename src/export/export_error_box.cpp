@@ -1,0 +1,7 @@
+#include "export/export_error_box.h"
+
+namespace exports {
+
+void ExportErrorBox(int, std::string_view, std::string_view) {}
+
+}  // namespace exports

@@ -1,0 +1,8 @@
+#include "screen/background.h"
+
+namespace screen {
+
+void DrawMainBackground() {}
+void DrawTitle() {}
+
+}  // namespace screen

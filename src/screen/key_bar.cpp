@@ -1,0 +1,7 @@
+#include "screen/key_bar.h"
+
+namespace screen {
+
+void DrawKeyBar(KeyBarMode) {}
+
+}  // namespace screen
