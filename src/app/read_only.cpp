@@ -1,0 +1,7 @@
+#include "app/read_only.h"
+
+namespace app {
+
+void ShowReadOnlyNotice() {}
+
+}  // namespace app

@@ -1,0 +1,7 @@
+#include "app/recovery.h"
+
+namespace app {
+
+bool RecoverJournal() { return false; }
+
+}  // namespace app

@@ -1,0 +1,41 @@
+// The instance lock: a lock file beside the data file (its name + ".lock")
+// held with flock for the whole run. The kernel drops it however the process
+// ends, so a crash never leaves a stale lock.
+#pragma once
+
+#include <string>
+
+namespace platform {
+
+enum class LockResult {
+  Acquired,     // this process holds the lock now
+  Taken,        // another open of the lock file holds it
+  Unavailable,  // the lock file cannot be opened or created: counts as free
+};
+
+std::string LockFileName(const std::string& dataFileName);
+
+// One held lock; releasing closes it. Move-only.
+class FileLock {
+ public:
+  FileLock() = default;
+  ~FileLock();
+  FileLock(FileLock&& other) noexcept;
+  FileLock& operator=(FileLock&& other) noexcept;
+  FileLock(const FileLock&) = delete;
+  FileLock& operator=(const FileLock&) = delete;
+
+  LockResult Acquire(const std::string& dataFileName);
+  void Release();
+  bool Held() const { return fd_ >= 0; }
+
+ private:
+  int fd_ = -1;
+};
+
+// The lock of this process. True when another process holds it already.
+bool AcquireInstanceLock(const std::string& dataFileName);
+void ReleaseInstanceLock();
+bool HoldsInstanceLock();
+
+}  // namespace platform

@@ -1,0 +1,50 @@
+// Rotating backups of the data file, written by a background thread at every
+// start. The thread works on a copy of the list taken when it starts and talks
+// to the main thread only through atomics.
+#pragma once
+
+#include <atomic>
+#include <string>
+#include <vector>
+
+#include "store/address_record.h"
+
+namespace store {
+
+inline constexpr int kMaxBackups = 20;
+
+struct BackupJob {
+  std::string dataFileName;            // the live data file (its name gives the backups' names)
+  std::string backupDir;               // with or without a trailing '/'
+  int backupNum = 0;                   // BACKUPNUM, 1..20
+  std::vector<std::string> liveFiles;  // never renamed or deleted by the rotation
+  std::vector<AddressRecord> records;  // header + addresses, copied at the start
+};
+
+enum class BackupOutcome {
+  Written,           // rotated and the new copy written
+  DirectoryMissing,  // nothing done; the main thread tells the user
+  NotCreated,        // the new copy could not be created; no backup
+  WriteFailed,       // a write failed; the main thread ends the program
+};
+
+struct BackupStatus {
+  std::atomic<bool> directoryMissing{false};
+  std::atomic<int> writeError{0};  // runtime error code, 0 = none
+};
+// Filled in by the thread, read and cleared by the main thread.
+extern BackupStatus TheBackupStatus;
+
+// The rotation and the new copy, synchronously (the thread's body). Fills
+// TheBackupStatus; the number of the new copy goes to *number when written.
+BackupOutcome BackupThread(const BackupJob& job, int* number = nullptr);
+
+// Starts BackupThread on its own thread; done is set when it has ended.
+void StartBackupThread(BackupJob job, std::atomic<bool>* done);
+// Waits for a started thread to end (nothing when none runs).
+void JoinBackupThread();
+
+// The file name of backup number n for the data file, e.g. "Pelk.001".
+std::string BackupName(const std::string& dataFileName, int n);
+
+}  // namespace store

@@ -1,0 +1,34 @@
+// The journal "Pelk.$$$": every saved edit and new address is appended at
+// once, so that the work since the last write of the data file survives a
+// crash. A successful write of the data file deletes it.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "store/address_record.h"
+
+namespace store {
+
+inline constexpr std::string_view kJournalName = "Pelk.$$$";
+
+// Directory of the journal and of DELETE.DAT, with a trailing '/'. Start-up
+// sets it to the program directory; until then (and when set to "") the
+// directory of the running executable is used.
+void SetSideFileDir(std::string dir);
+std::string SideFileDir();
+std::string JournalPath();
+
+// Appends one record, fsynced before returning. A failure throws
+// platform::RuntimeError (the program ends with the runtime error report).
+void AppendJournal(const AddressRecord& record);
+// Deletes the journal; a missing journal is no error.
+void DeleteJournal();
+bool JournalExists();
+
+// The whole records found in a journal's bytes, each normalised. A torn last
+// record (a crash in the middle of an append) is dropped.
+std::vector<AddressRecord> JournalRecords(std::string_view bytes);
+
+}  // namespace store
