@@ -1,0 +1,286 @@
+#include "platform/files.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <sys/statfs.h>
+#include <sys/statvfs.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <random>
+
+namespace platform {
+namespace {
+
+void SetError(int* error, int dos) {
+  if (error) *error = dos;
+}
+
+// Writes all of data, retrying short writes and interrupts.
+bool WriteAll(int fd, std::string_view data, int* err) {
+  const char* p = data.data();
+  size_t left = data.size();
+  while (left > 0) {
+    ssize_t n = ::write(fd, p, left);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      *err = errno;
+      return false;
+    }
+    p += n;
+    left -= static_cast<size_t>(n);
+  }
+  return true;
+}
+
+// The directory to ask about a path that may not exist yet.
+std::string ExistingPathFor(const std::string& path) {
+  struct stat st;
+  if (::stat(path.c_str(), &st) == 0) return path;
+  std::string dir = DirectoryOf(path);
+  return dir.empty() ? std::string(".") : dir;
+}
+
+bool SyncDirectoryOf(const std::string& path) {
+  std::string dir = DirectoryOf(path);
+  if (dir.empty()) dir = ".";
+  int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return false;
+  // Some file systems refuse fsync on directories; the rename has happened anyway.
+  ::fsync(fd);
+  ::close(fd);
+  return true;
+}
+
+}  // namespace
+
+int DosErrorFromErrno(int err, bool writing) {
+  switch (err) {
+    case ENOENT: return 2;
+    case ENOTDIR: return 3;
+    case EMFILE:
+    case ENFILE: return 4;
+    case EACCES:
+    case EPERM: return 5;
+    case EBADF: return 6;
+    case ENOMEM: return 8;
+    case EROFS: return 19;
+    case EIO: return writing ? 29 : 30;
+    case EBUSY: return 32;
+    case ENOSPC: return 39;
+    case EEXIST: return 80;
+    case EINVAL: return 87;
+    case ENAMETOOLONG: return 206;
+    default: return 31;
+  }
+}
+
+std::string DirectoryOf(const std::string& path) {
+  size_t slash = path.rfind('/');
+  return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
+}
+
+bool ReadWholeFile(const std::string& path, std::string& out, int* error) {
+  out.clear();
+  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) {
+    SetError(error, DosErrorFromErrno(errno));
+    return false;
+  }
+  struct stat st;
+  if (::fstat(fd, &st) == 0 && S_ISDIR(st.st_mode)) {
+    ::close(fd);
+    SetError(error, 5);
+    return false;
+  }
+  if (::fstat(fd, &st) == 0 && st.st_size > 0) out.reserve(static_cast<size_t>(st.st_size));
+  char buf[65536];
+  for (;;) {
+    ssize_t n = ::read(fd, buf, sizeof buf);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      int e = errno;
+      ::close(fd);
+      out.clear();
+      SetError(error, DosErrorFromErrno(e, false));
+      return false;
+    }
+    if (n == 0) break;
+    out.append(buf, static_cast<size_t>(n));
+  }
+  ::close(fd);
+  return true;
+}
+
+AtomicFile::~AtomicFile() { Abandon(); }
+
+bool AtomicFile::Open(const std::string& path, int* error) {
+  Abandon();
+  path_ = path;
+  mode_t mode = 0644;
+  struct stat st;
+  bool existed = ::stat(path.c_str(), &st) == 0;
+  if (existed) mode = st.st_mode & 07777;
+  mode_ = mode;
+  static std::random_device rd;
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    char suffix[32];
+    std::snprintf(suffix, sizeof suffix, ".%08x.tmp", static_cast<unsigned>(rd()));
+    temp_ = path + suffix;
+    // Private while we fill it; the final mode is set before the rename.
+    fd_ = ::open(temp_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, existed ? 0600 : 0644);
+    if (fd_ >= 0) break;
+    if (errno != EEXIST) {
+      SetError(error, DosErrorFromErrno(errno, true));
+      temp_.clear();
+      return false;
+    }
+  }
+  if (fd_ < 0) {
+    SetError(error, 80);
+    temp_.clear();
+    return false;
+  }
+  keepMode_ = existed;
+  return true;
+}
+
+bool AtomicFile::Write(std::string_view data, int* error) {
+  if (fd_ < 0) {
+    SetError(error, 6);
+    return false;
+  }
+  int err = 0;
+  if (!WriteAll(fd_, data, &err)) {
+    SetError(error, err == ENOSPC ? 39 : DosErrorFromErrno(err, true));
+    return false;
+  }
+  return true;
+}
+
+bool AtomicFile::Commit(int* error) {
+  if (fd_ < 0) {
+    SetError(error, 6);
+    return false;
+  }
+  if (keepMode_) ::fchmod(fd_, static_cast<mode_t>(mode_));
+  if (::fsync(fd_) != 0) {
+    int e = errno;
+    Abandon();
+    SetError(error, DosErrorFromErrno(e, true));
+    return false;
+  }
+  if (::close(fd_) != 0) {
+    int e = errno;
+    fd_ = -1;
+    Abandon();
+    SetError(error, DosErrorFromErrno(e, true));
+    return false;
+  }
+  fd_ = -1;
+  if (::rename(temp_.c_str(), path_.c_str()) != 0) {
+    int e = errno;
+    Abandon();
+    SetError(error, DosErrorFromErrno(e, true));
+    return false;
+  }
+  temp_.clear();
+  SyncDirectoryOf(path_);
+  return true;
+}
+
+void AtomicFile::Abandon() {
+  if (fd_ >= 0) {
+    ::close(fd_);
+    fd_ = -1;
+  }
+  if (!temp_.empty()) {
+    ::unlink(temp_.c_str());
+    temp_.clear();
+  }
+}
+
+bool ReplaceFileAtomically(const std::string& path, std::string_view data, int* error) {
+  AtomicFile f;
+  return f.Open(path, error) && f.Write(data, error) && f.Commit(error);
+}
+
+bool AppendToFile(const std::string& path, std::string_view data, int* error) {
+  int fd = ::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0644);
+  if (fd < 0) {
+    SetError(error, DosErrorFromErrno(errno, true));
+    return false;
+  }
+  int err = 0;
+  bool ok = WriteAll(fd, data, &err);
+  if (ok && ::fsync(fd) != 0) {
+    err = errno;
+    ok = false;
+  }
+  if (::close(fd) != 0 && ok) {
+    err = errno;
+    ok = false;
+  }
+  if (!ok) SetError(error, DosErrorFromErrno(err, true));
+  return ok;
+}
+
+std::optional<uint64_t> FreeBytes(const std::string& path) {
+  struct statvfs vfs;
+  if (::statvfs(ExistingPathFor(path).c_str(), &vfs) != 0) return std::nullopt;
+  return static_cast<uint64_t>(vfs.f_bavail) * static_cast<uint64_t>(vfs.f_frsize);
+}
+
+bool IsFatFileSystem(const std::string& path) {
+  struct statfs fs;
+  if (::statfs(ExistingPathFor(path).c_str(), &fs) != 0) return false;
+  return static_cast<unsigned long>(fs.f_type) == 0x4d44;
+}
+
+bool SetArchive(const std::string& path) {
+  struct stat st;
+  if (::stat(path.c_str(), &st) != 0) return false;
+  return ::chmod(path.c_str(), (st.st_mode & 07777) | S_IWUSR) == 0;
+}
+
+bool SetReadOnly(const std::string& path) {
+  struct stat st;
+  if (::stat(path.c_str(), &st) != 0) return false;
+  return ::chmod(path.c_str(), (st.st_mode & 07777) & ~mode_t(S_IWUSR | S_IWGRP | S_IWOTH)) == 0;
+}
+
+bool FileExists(const std::string& path) {
+  struct stat st;
+  return ::stat(path.c_str(), &st) == 0;
+}
+
+bool IsRegularFile(const std::string& path) {
+  struct stat st;
+  return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+std::optional<uint64_t> FileSize(const std::string& path) {
+  struct stat st;
+  if (::stat(path.c_str(), &st) != 0) return std::nullopt;
+  return static_cast<uint64_t>(st.st_size);
+}
+
+bool DeleteFile(const std::string& path, int* error) {
+  if (::unlink(path.c_str()) != 0) {
+    SetError(error, DosErrorFromErrno(errno, true));
+    return false;
+  }
+  return true;
+}
+
+bool RenameFile(const std::string& from, const std::string& to, int* error) {
+  if (::rename(from.c_str(), to.c_str()) != 0) {
+    SetError(error, DosErrorFromErrno(errno, true));
+    return false;
+  }
+  SyncDirectoryOf(to);
+  return true;
+}
+
+}  // namespace platform

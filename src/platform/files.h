@@ -1,0 +1,72 @@
+// Files as Pelk needs them: whole-file reads, atomic whole-file replacement,
+// fsynced appends, free space, file-system type, the archive/read-only
+// attribute (owner write bit), and errno mapped to DOS error numbers.
+// Functions report failure by result and DOS number; they never throw.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace platform {
+
+// DOS/OS/2 number of an errno value. EIO gives 29 while writing, 30 while reading.
+int DosErrorFromErrno(int err, bool writing = false);
+
+// Whole file into out. On failure false and *error = DOS number.
+bool ReadWholeFile(const std::string& path, std::string& out, int* error = nullptr);
+
+// Replaces path by data as a whole: temporary file in the same directory,
+// fsync, rename over path, fsync of the directory. On failure the old file is
+// untouched and the temporary file removed. A new file gets mode 0644 less the
+// umask; a replaced file keeps the mode bits of the old one.
+bool ReplaceFileAtomically(const std::string& path, std::string_view data, int* error = nullptr);
+
+// Appends data and fsyncs before returning; creates the file if needed.
+bool AppendToFile(const std::string& path, std::string_view data, int* error = nullptr);
+
+// Streaming form of ReplaceFileAtomically for writers that show progress.
+// Nothing replaces the target until Commit succeeds; the destructor removes an
+// uncommitted temporary file.
+class AtomicFile {
+ public:
+  AtomicFile() = default;
+  ~AtomicFile();
+  AtomicFile(const AtomicFile&) = delete;
+  AtomicFile& operator=(const AtomicFile&) = delete;
+
+  bool Open(const std::string& path, int* error = nullptr);
+  bool Write(std::string_view data, int* error = nullptr);
+  bool Commit(int* error = nullptr);
+  void Abandon();
+  bool IsOpen() const { return fd_ >= 0; }
+
+ private:
+  int fd_ = -1;
+  unsigned mode_ = 0;       // mode of the replaced file
+  bool keepMode_ = false;   // a new file keeps 0644 less the umask
+  std::string path_;
+  std::string temp_;
+};
+
+// Free bytes for an unprivileged user on the file system holding path (the
+// file itself or, if it does not exist, its directory). nullopt on failure.
+std::optional<uint64_t> FreeBytes(const std::string& path);
+// Whether path (or its directory) lies on a FAT file system (8.3 names).
+bool IsFatFileSystem(const std::string& path);
+
+// "Archive": add the owner's write bit. "Read-only": remove all write bits.
+bool SetArchive(const std::string& path);
+bool SetReadOnly(const std::string& path);
+
+bool FileExists(const std::string& path);       // any kind of file
+bool IsRegularFile(const std::string& path);
+std::optional<uint64_t> FileSize(const std::string& path);
+bool DeleteFile(const std::string& path, int* error = nullptr);
+bool RenameFile(const std::string& from, const std::string& to, int* error = nullptr);
+
+// Directory part of path including the trailing '/', "" for a bare name.
+std::string DirectoryOf(const std::string& path);
+
+}  // namespace platform

@@ -1,0 +1,14 @@
+#include "platform/runtime_error.h"
+
+#include <cerrno>
+
+#include "platform/files.h"
+
+namespace platform {
+
+void ThrowIoError(int err, bool writing, std::string detail) {
+  if (writing && err == ENOSPC) throw RuntimeError(kErrorDiskFull, std::move(detail));
+  throw RuntimeError(DosErrorFromErrno(err, writing), std::move(detail));
+}
+
+}  // namespace platform

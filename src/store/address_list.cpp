@@ -1,0 +1,191 @@
+#include "store/address_list.h"
+
+#include <cstring>
+#include <utility>
+#include <vector>
+
+namespace store {
+namespace {
+
+// A collation key of a name field (at most 30 bytes), kept beside the slots
+// while sorting so that no comparison allocates.
+struct SortKey {
+  uint8_t len = 0;
+  char text[30];
+  std::string_view view() const { return std::string_view(text, len); }
+};
+
+SortKey KeyOf(const PString<30>& field) {
+  SortKey k;
+  std::string key = CollationKey(field.view());
+  k.len = static_cast<uint8_t>(key.size());
+  std::memcpy(k.text, key.data(), key.size());
+  return k;
+}
+
+bool Less(const SortKey& a, const SortKey& b) { return CompareKeys(a.view(), b.view()) < 0; }
+
+// The classic quicksort: middle pivot (its key taken before the scan), pointer
+// exchanges, not stable. keys[i] belongs to Slots[i]. The smaller side is
+// recursed into and the larger one looped on, which keeps the order of the
+// exchanges and so the result, but bounds the stack.
+void QuickSort(std::vector<SortKey>& keys, int32_t lo, int32_t hi) {
+  while (lo < hi) {
+    const SortKey pivot = keys[static_cast<size_t>((lo + hi) / 2)];
+    int32_t i = lo;
+    int32_t j = hi;
+    do {
+      while (Less(keys[static_cast<size_t>(i)], pivot)) ++i;
+      while (Less(pivot, keys[static_cast<size_t>(j)])) --j;
+      if (i <= j) {
+        std::swap(keys[static_cast<size_t>(i)], keys[static_cast<size_t>(j)]);
+        std::swap(Slots[static_cast<size_t>(i)], Slots[static_cast<size_t>(j)]);
+        ++i;
+        --j;
+      }
+    } while (i <= j);
+    if (j - lo < hi - i) {
+      if (lo < j) QuickSort(keys, lo, j);
+      lo = i;
+    } else {
+      if (i < hi) QuickSort(keys, i, hi);
+      hi = j;
+    }
+  }
+}
+
+std::string InsertKey(const AddressRecord& r) {
+  std::string text = r.Name.get();
+  text += ' ';
+  text += r.Vorname.view();
+  return CollationKey(text);
+}
+
+void CopyRecord(int32_t to, int32_t from) { Slot(to) = Slot(from); }
+
+}  // namespace
+
+void ResetList() {
+  ReleaseAddresses();
+  CurrentIndex = 0;
+  OwnAddressIndex = 0;
+  GroupFilter = kAllGroups;
+  DataModified = false;
+  JumpMarks.fill(0);
+}
+
+void RebuildJumpMarks() {
+  JumpMarks.fill(0);
+  for (int32_t i = 1; i <= AddressCount; ++i) {
+    int m = JumpMarkOf(Slot(i));
+    if (m >= 1 && m <= 7) JumpMarks[static_cast<size_t>(m)] = i;
+  }
+}
+
+void SortAddresses(int32_t lo, int32_t hi) {
+  if (lo < 1) lo = 1;  // slot 0 is the header, never an address
+  if (hi > AddressCount) hi = AddressCount;
+  const auto count = static_cast<size_t>(AddressCount) + 1;
+  std::vector<SortKey> keys(count);
+  if (lo < hi) {
+    for (int32_t i = lo; i <= hi; ++i) keys[static_cast<size_t>(i)] = KeyOf(Slot(i).Name);
+    QuickSort(keys, lo, hi);
+  }
+  // Runs of equal names over the whole list, ordered by first name. The run
+  // walk starts at the first address: the header must never be sorted into
+  // the addresses.
+  for (int32_t i = 1; i <= AddressCount; ++i) keys[static_cast<size_t>(i)] = KeyOf(Slot(i).Name);
+  std::vector<SortKey> first(count);
+  int32_t start = 1;
+  while (start < AddressCount) {
+    int32_t end = start;
+    while (end < AddressCount &&
+           CompareKeys(keys[static_cast<size_t>(start)].view(), keys[static_cast<size_t>(end) + 1].view()) == 0)
+      ++end;
+    if (end > start) {
+      for (int32_t i = start; i <= end; ++i) first[static_cast<size_t>(i)] = KeyOf(Slot(i).Vorname);
+      QuickSort(first, start, end);
+    }
+    start = end + 1;
+  }
+  RebuildJumpMarks();
+}
+
+int32_t InsertSorted() {
+  const AddressRecord fresh = Slot(AddressCount);
+  const std::string key = InsertKey(fresh);
+  int32_t i = 1;
+  while (i < AddressCount && CompareKeys(InsertKey(Slot(i)), key) < 0) ++i;
+  for (int32_t k = AddressCount - 1; k >= i; --k) CopyRecord(k + 1, k);
+  Slot(i) = fresh;
+  // Marks are list indices; the records behind i moved.
+  RebuildJumpMarks();
+  return i;
+}
+
+bool RemoveCurrentAddress() {
+  if (CurrentIndex < 1 || CurrentIndex > AddressCount) return false;
+  for (int32_t k = CurrentIndex + 1; k <= AddressCount; ++k) CopyRecord(k - 1, k);
+  Slots[static_cast<size_t>(AddressCount)].reset();
+  --AddressCount;
+  RebuildJumpMarks();
+  return true;
+}
+
+int32_t FindByInitial(uint8_t ch) {
+  auto upper = [](uint8_t c) { return (c >= 'a' && c <= 'z') ? static_cast<uint8_t>(c - 'a' + 'A') : c; };
+  auto first = [&](int32_t i) -> uint8_t {
+    // The first character byte as stored: an empty (normalised) name gives 0.
+    return upper(static_cast<uint8_t>(Slot(i).Name.data[0]));
+  };
+  ch = upper(ch);
+  int32_t lo = 1;
+  int32_t hi = AddressCount;
+  int32_t result = 0;
+  while (lo <= hi && result == 0) {
+    int32_t mid = lo + (hi - lo) / 2;
+    uint8_t f = first(mid);
+    if (ch < f) {
+      hi = mid - 1;
+    } else if (ch > f) {
+      lo = mid + 1;
+    } else {
+      while (mid > 0 && first(mid) == f) --mid;
+      result = mid + 1;
+    }
+  }
+  return result;
+}
+
+bool InGroupSelection(const AddressRecord& r, uint32_t filter) {
+  return (filter & kGroupAllBit) != 0 || (GetGruppen(r) & filter) != 0;
+}
+
+bool InGroupSelection(const AddressRecord& r) { return InGroupSelection(r, GroupFilter); }
+
+int32_t FindByPrefix(std::string_view text) {
+  std::string key = CollationKey(text.substr(0, 80));
+  if (key.empty()) return 0;
+  int32_t start = FindByInitial(static_cast<uint8_t>(key[0]));
+  if (start == 0) return 0;
+  for (int32_t i = start; i <= AddressCount; ++i) {
+    const AddressRecord& r = Slot(i);
+    std::string joined = CollationKey(r.Name.view());
+    joined += CollationKey(r.Vorname.view());
+    if (joined.starts_with(key) && InGroupSelection(r)) return i;
+  }
+  return 0;
+}
+
+int32_t FindOwnAddress() {
+  for (int32_t i = 1; i <= AddressCount; ++i)
+    if (IsOwnAddress(Slot(i))) return i;
+  return 0;
+}
+
+void ReleaseAddresses() {
+  for (auto& s : Slots) s.reset();
+  AddressCount = 0;
+}
+
+}  // namespace store

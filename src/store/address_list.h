@@ -1,0 +1,94 @@
+// The one sorted address list of the process and the operations on it.
+// Slot 0 holds the header record, slots 1..AddressCount the addresses in
+// sort order. Sorting exchanges slot pointers; inserting and deleting copy
+// records by value, so a slot keeps its record object.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "store/address_record.h"
+
+namespace store {
+
+inline constexpr int32_t MaxAddresses = 9999;  // slot 0 is the header
+inline constexpr uint32_t kAllGroups = 0x3FF;  // groups 1..9 and bit 9 "all"
+inline constexpr uint32_t kGroupAllBit = 0x200;
+
+struct AddressList {
+  std::array<std::unique_ptr<AddressRecord>, MaxAddresses + 1> Slots;
+  int32_t AddressCount = 0;
+  int32_t CurrentIndex = 0;      // 1-based, the address on the main screen
+  int32_t OwnAddressIndex = 0;   // 0 = none
+  uint32_t GroupFilter = kAllGroups;
+  bool DataModified = false;
+  std::array<int32_t, 8> JumpMarks{};  // [1..7] list index, 0 = free; [0] unused
+  std::string DataFileName;
+  // Set by the lock dialog (or when the data file holds more than fits):
+  // the data file is not written in this run.
+  bool ReadOnlyMode = false;
+};
+
+// The list of this process.
+inline AddressList TheList;
+
+// The globals under the names the whole program uses.
+inline auto& Slots = TheList.Slots;
+inline int32_t& AddressCount = TheList.AddressCount;
+inline int32_t& CurrentIndex = TheList.CurrentIndex;
+inline int32_t& OwnAddressIndex = TheList.OwnAddressIndex;
+inline uint32_t& GroupFilter = TheList.GroupFilter;
+inline bool& DataModified = TheList.DataModified;
+inline std::array<int32_t, 8>& JumpMarks = TheList.JumpMarks;
+inline std::string& DataFileName = TheList.DataFileName;
+inline bool& ReadOnlyMode = TheList.ReadOnlyMode;
+
+// Record in slot i (must be allocated).
+inline AddressRecord& Slot(int32_t i) { return *Slots[static_cast<size_t>(i)]; }
+
+// Frees every record and the header and sets all globals to their defaults
+// (DataFileName and ReadOnlyMode are kept).
+void ResetList();
+
+// --- keys ---
+// a-z and ä ö ü upper-cased; every other byte unchanged.
+std::string CollationKey(std::string_view text);
+// Unsigned byte comparison, a prefix sorting first: <0, 0, >0.
+int CompareKeys(std::string_view a, std::string_view b);
+
+// Every text cut to its capacity, bytes behind each text zeroed.
+void NormaliseRecord(AddressRecord& r);
+
+// --- list operations ---
+// Quicksort of slots lo..hi on Name, then runs of equal Name on Vorname,
+// then JumpMarks rebuilt from Kennung.
+void SortAddresses(int32_t lo, int32_t hi);
+// JumpMarks from the Kennung of addresses 1..AddressCount (last one wins).
+void RebuildJumpMarks();
+// The new record sits in slot AddressCount (already counted); moves it to its
+// sorted place and returns that index. JumpMarks are rebuilt.
+int32_t InsertSorted();
+// Removes the address at CurrentIndex: copies the following records one slot
+// down, frees the last slot, decreases AddressCount, rebuilds JumpMarks.
+// Asking, the memo file, the log and the deleted-address file are the caller's
+// business; so is keeping CurrentIndex in range. Returns false when
+// CurrentIndex is not an address.
+bool RemoveCurrentAddress();
+// First address whose Name starts with ch (ASCII letters compared upper-cased;
+// umlauts as they are), 0 if none.
+int32_t FindByInitial(uint8_t ch);
+// First address whose Name+Vorname key begins with the key of text and that
+// lies in the group selection, 0 if none.
+int32_t FindByPrefix(std::string_view text);
+// Lowest index with the own-address bit, 0 if none.
+int32_t FindOwnAddress();
+// Whether record r lies in the current group selection.
+bool InGroupSelection(const AddressRecord& r);
+bool InGroupSelection(const AddressRecord& r, uint32_t filter);
+// Frees every address record and the header; AddressCount becomes 0.
+void ReleaseAddresses();
+
+}  // namespace store

@@ -1,0 +1,80 @@
+#include "store/data_file_codec.h"
+
+#include <cstring>
+#include <memory>
+
+namespace store {
+
+LoadResult LoadAddresses(std::string_view bytes, const std::function<void()>& spinner) {
+  LoadResult result;
+  ReleaseAddresses();
+  JumpMarks.fill(0);
+  Slots[0] = std::make_unique<AddressRecord>(HeaderRecord());
+  if (bytes.empty()) {
+    result.status = LoadStatus::Empty;
+    return result;
+  }
+  if (bytes.size() % kRecordSize != 0) {
+    // A torn or foreign file: read nothing rather than guess.
+    result.status = LoadStatus::ReadError;
+    return result;
+  }
+  result.recordsInFile = static_cast<int64_t>(bytes.size() / kRecordSize);
+  size_t next = 0;  // record number in the file
+  int32_t count = 0;
+  while (next < static_cast<size_t>(result.recordsInFile) && count <= MaxAddresses) {
+    if (count % 20 == 0 && spinner) spinner();
+    if (count > 0) Slots[static_cast<size_t>(count)] = std::make_unique<AddressRecord>();
+    AddressRecord& r = *Slots[static_cast<size_t>(count)];
+    std::memcpy(&r, bytes.data() + next * kRecordSize, kRecordSize);
+    NormaliseRecord(r);
+    if (next == 0) {
+      if (IsHeader(r)) {
+        result.hadHeader = true;
+      } else {
+        // An old headerless file: its first record is the first address.
+        Slots[1] = std::make_unique<AddressRecord>(r);
+        ++count;
+        r = HeaderRecord();
+      }
+    }
+    ++next;
+    ++count;
+  }
+  AddressCount = count - 1;
+  result.truncated = next < static_cast<size_t>(result.recordsInFile);
+  if (AddressCount > 0) SortAddresses(1, AddressCount);
+  return result;
+}
+
+std::string SerialiseAddresses() {
+  if (!Slots[0]) Slots[0] = std::make_unique<AddressRecord>();
+  Slot(0) = HeaderRecord();
+  std::string out;
+  out.resize((static_cast<size_t>(AddressCount) + 1) * kRecordSize);
+  for (int32_t i = 0; i <= AddressCount; ++i)
+    std::memcpy(out.data() + static_cast<size_t>(i) * kRecordSize, &Slot(i), kRecordSize);
+  return out;
+}
+
+void StartNewList() {
+  ReleaseAddresses();
+  Slots[0] = std::make_unique<AddressRecord>(HeaderRecord());
+  auto sample = std::make_unique<AddressRecord>();
+  AddressRecord& r = *sample;
+  r.Name.set("Mustermann");
+  r.Vorname.set("Max");
+  r.Strasse.set("Musterstr. 1");
+  r.PLZ.set("12345");
+  r.Ort.set("Musterstadt");
+  r.Land.set("D");
+  r.Telefon1.set("0123-456789");
+  r.eMail.set("max@mustermann.de");
+  r.Geboren.set("01.01.1970");
+  Slots[1] = std::move(sample);
+  AddressCount = 1;
+  DataModified = true;
+  JumpMarks.fill(0);
+}
+
+}  // namespace store
