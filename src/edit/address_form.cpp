@@ -1,11 +1,214 @@
 #include "edit/address_form.h"
 
+#include <memory>
+#include <string>
+
+#include "app/config.h"
+#include "app/data_file.h"
+#include "app/log.h"
+#include "edit/birthday.h"
+#include "edit/capitalize.h"
+#include "edit/form_fields.h"
+#include "edit/same_address.h"
+#include "platform/clock.h"
+#include "platform/cp850.h"
+#include "screen/group_stats.h"
+#include "screen/key_bar.h"
+#include "screen/main_screen.h"
+#include "store/address_list.h"
+#include "store/journal.h"
+#include "tui/dialogs.h"
+#include "tui/field_editor.h"
+#include "tui/screen.h"
+
 namespace edit {
 
-void RunAddressForm() {}
-void EditAddress() {}
-void NewAddress() {}
-bool MarkOwnAddress() { return false; }
-void InstallFieldEditorHooks() {}
+using namespace platform::literals;
+
+namespace {
+
+// Inside of the address window of the main screen.
+constexpr tui::Rect kAddressInside{7, 5, 73, 17};
+constexpr uint8_t kNoExit = 0xFF;  // stay on the field
+
+std::string Converted(const FormField& f, const std::string& text) {
+  switch (f.conversion) {
+    case Conversion::Capitalize:
+      return app::TheConfig().GROSSBUCHSTABE ? CapitalizeWords(text) : text;
+    case Conversion::Raise:
+      return store::CollationKey(text);
+    default:
+      return text;
+  }
+}
+
+void NameMissing() {
+  tui::OpenCenteredWindow(40, 6, 0, tui::Color(tui::kDialogColor));
+  tui::WriteCentered(2,
+                     tui::ByLanguage("Der \"Name\" MUSS eingegeben werden!",
+                                     "You must give the \"Name\" field!"),
+                     tui::Color(tui::kDialogAccentColor));
+  tui::WriteCentered(4, tui::KeyPrompt(), tui::Color(tui::kDialogAccentColor));
+  tui::Beep();
+  tui::WaitKey();
+  tui::CloseWindow();
+}
+
+// The question after Esc on a changed address; it exists only in German.
+// Sets FormEnd for N, FormSave for J, neither for Esc.
+void AskSaveChanges() {
+  tui::FieldEditorState& st = tui::FieldEditor();
+  tui::OpenCenteredWindow(45, 6, 0, tui::Color(tui::kDialogColor), "[Achtung]");
+  tui::WriteCentered(2, "Adresse wurde geändert. Daten speichern?"_cp, tui::Color(tui::kDialogColor));
+  tui::WriteHotkeysCentered(4, "[J^]a [N^]ein", tui::Color(tui::kDialogAccentColor));
+  tui::Beep();
+  uint8_t key;
+  for (;;) {
+    key = tui::UpKey(tui::ReadKey());
+    if (key == 0) {
+      tui::ReadKey();  // the scan code of an extended key is no answer
+      continue;
+    }
+    if (key == 0x1B || key == 'J' || key == 'N') break;
+  }
+  tui::CloseWindow();
+  st.FormEnd = key == 'N';
+  st.FormSave = key == 'J';
+}
+
+// SOFORTSICHERN: the data file is written after every saved edit. In
+// read-only mode nothing is written and the change stays pending.
+void SaveAtOnce() {
+  if (app::WriteAddressFile(false)) store::DataModified = false;
+}
+
+void RecountSelectedGroups() {
+  for (int g = 1; g <= 10; ++g)
+    if (store::GroupFilter & (1u << (g - 1))) screen::ComputeGroupStats(g);
+}
+
+bool ValidIndex(int i) { return i >= 1 && i <= store::AddressCount && store::Slots[size_t(i)]; }
+
+void Show(int index, int slot) {
+  if (ValidIndex(index)) screen::ShowAddress(index, tui::Color(slot));
+}
+
+}  // namespace
+
+void InstallFieldEditorHooks() {
+  tui::FieldEditorState& st = tui::FieldEditor();
+  st.DrawContinueBar = [] { screen::DrawKeyBar(screen::KeyBarContinue); };
+  st.DrawEditFormBar = [] { screen::DrawKeyBar(screen::KeyBarEditForm); };
+}
+
+void RunAddressForm() {
+  InstallFieldEditorHooks();
+  tui::FieldEditorState& st = tui::FieldEditor();
+  store::AddressRecord& rec = store::Slot(store::CurrentIndex);
+  const store::AddressRecord copy = rec;
+  const uint8_t editAttr = tui::Color(tui::kEditColor);
+  const auto& fields = FormFields();
+
+  screen::DrawKeyBar(screen::KeyBarEditForm);
+  tui::SetTextWindow(kAddressInside);
+  int field = 0;
+  for (;;) {
+    const FormField& f = fields[size_t(field)];
+    tui::FieldResult r = tui::EditField(f.x, f.y, f.w, editAttr, true);
+    uint8_t exit = r.exit;
+    if (f.conversion == Conversion::Date) {
+      std::optional<std::string> date = ParseBirthday(r.text, platform::Now().year);
+      if (!date) {
+        ShowDateError();
+        f.set(rec, "");
+        exit = kNoExit;
+      } else {
+        f.set(rec, *date);
+      }
+      tui::WriteAt(f.x, f.y, f.get(rec) + tui::Replicate(f.w - int(f.get(rec).size()), ' '), editAttr);
+    } else {
+      f.set(rec, Converted(f, r.text));
+    }
+    if (exit == tui::ExitSave) exit = kNoExit;
+
+    if (exit == tui::ExitNext || exit == tui::ExitEnter)
+      field = (field + 1) % kFormFields;
+    else if (exit != kNoExit)
+      field = (field + kFormFields - 1) % kFormFields;
+
+    const bool nameEmpty = rec.Name.empty();
+    if (st.FormEnd && exit == kNoExit && nameEmpty) {
+      field = 0;
+      NameMissing();
+    }
+    if (st.FormEnd && !st.FormSave && !SameAddressText(rec, copy)) {
+      field = 0;
+      AskSaveChanges();
+    }
+    if ((st.FormSave && !nameEmpty) || (st.FormEnd && exit != kNoExit)) break;
+  }
+  tui::HideCursor();
+  screen::DrawKeyBar(screen::KeyBarMain);
+}
+
+void EditAddress() {
+  const int32_t index = store::CurrentIndex;
+  store::AddressRecord* rec = store::Slots[size_t(index)].get();
+  const store::AddressRecord backup = *rec;
+  screen::ShowAddressFields(index, tui::Color(tui::kEditColor));
+  RunAddressForm();
+  tui::FieldEditorState& st = tui::FieldEditor();
+  if (st.FormEnd && !st.FormSave) *rec = backup;
+
+  const std::string key = rec->Name.get() + rec->Vorname.get();
+  if (!SameAddressText(*rec, backup)) {
+    store::DataModified = true;
+    app::LogAction(std::string("│ Bearbeite "_cp) + rec->Name.get() + " " + rec->Vorname.get());
+    store::AppendJournal(*rec);
+    store::SortAddresses(1, store::AddressCount);
+    if (app::TheConfig().SOFORTSICHERN) SaveAtOnce();
+  }
+  int32_t found = store::FindByPrefix(key);
+  if (found == 0) {
+    // Outside the group selection: keep the edited address current.
+    for (int32_t i = 1; i <= store::AddressCount; ++i)
+      if (store::Slots[size_t(i)].get() == rec) found = i;
+  }
+  store::CurrentIndex = found;
+  store::OwnAddressIndex = store::FindOwnAddress();
+  Show(store::CurrentIndex, tui::kScreenColor);
+}
+
+void NewAddress() {
+  const int32_t remembered = store::CurrentIndex;
+  const int32_t slot = store::AddressCount + 1;
+  if (slot > store::MaxAddresses) return;
+  store::Slots[size_t(slot)] = std::make_unique<store::AddressRecord>();
+  store::AddressCount = slot;
+  store::CurrentIndex = slot;
+  store::AddressRecord& rec = store::Slot(slot);
+  screen::ShowAddress(slot, tui::Color(tui::kEditColor));
+  RunAddressForm();
+  // A record holds only groups 1 to 9; "all groups" makes it a member of none.
+  store::SetGruppen(rec, (store::GroupFilter & store::kGroupAllBit) ? 0 : (store::GroupFilter & 0x1FF));
+
+  tui::FieldEditorState& st = tui::FieldEditor();
+  if (st.FormEnd && !st.FormSave) {
+    store::Slots[size_t(slot)].reset();
+    store::AddressCount = slot - 1;
+    store::CurrentIndex = remembered;
+    Show(store::CurrentIndex, tui::kScreenColor);
+    return;
+  }
+  app::LogAction(std::string("│ Neue Adresse "_cp) + rec.Name.get() + " " + rec.Vorname.get());
+  store::AppendJournal(rec);
+  store::CurrentIndex = store::InsertSorted();
+  RecountSelectedGroups();
+  if (app::TheConfig().SOFORTSICHERN)
+    SaveAtOnce();
+  else
+    store::DataModified = true;
+  Show(store::CurrentIndex, tui::kScreenColor);
+}
 
 }  // namespace edit

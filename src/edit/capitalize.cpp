@@ -1,0 +1,39 @@
+#include "edit/capitalize.h"
+
+#include <cstdint>
+
+namespace edit {
+
+namespace {
+
+uint8_t Raise(uint8_t c) {
+  if (c >= 'a' && c <= 'z') return uint8_t(c - 'a' + 'A');
+  switch (c) {
+    case 0x84: return 0x8E;  // ä
+    case 0x94: return 0x99;  // ö
+    case 0x81: return 0x9A;  // ü
+    default: return c;
+  }
+}
+
+// Letters (whose raised form is A..Z, Ä, Ö, Ü) and the hyphen: a word only
+// gets a capital when it goes on with one of these.
+bool InLetterClass(uint8_t c) {
+  uint8_t r = Raise(c);
+  return (r >= 'A' && r <= 'Z') || r == 0x8E || r == 0x99 || r == 0x9A || c == '-';
+}
+
+}  // namespace
+
+std::string CapitalizeWords(std::string_view text) {
+  std::string s(text);
+  auto at = [&](size_t i) { return uint8_t(s[i]); };
+  if (s.size() >= 2 && InLetterClass(at(1))) s[0] = char(Raise(at(0)));
+  for (size_t i = 1; i + 1 < s.size(); ++i) {
+    uint8_t before = at(i - 1);
+    if ((before == ' ' || before == '-') && InLetterClass(at(i + 1))) s[i] = char(Raise(at(i)));
+  }
+  return s;
+}
+
+}  // namespace edit
