@@ -49,6 +49,7 @@ class KeyDecoder {
   enum class State { Ground, Esc, Csi, LinuxFn, Ss3, Discard, Paste };
   void Ground(uint8_t b, bool alt);
   void AfterEsc(uint8_t b);
+  void AltByte(uint8_t c);
   void CsiByte(uint8_t b);
   void Ss3Byte(uint8_t b);
   void PasteByte(uint8_t b);
