@@ -1,11 +1,91 @@
 #include "app/backup_ui.h"
 
+#include <algorithm>
+#include <string>
+
+#include "app/config.h"
+#include "app/paths.h"
+#include "app/program_dir.h"
 #include "app/run_flags.h"
+#include "platform/clock.h"
+#include "platform/cp850.h"
+#include "platform/instance_lock.h"
+#include "platform/runtime_error.h"
+#include "store/address_list.h"
+#include "store/backup.h"
+#include "store/deleted_file.h"
+#include "store/journal.h"
+#include "tui/dialogs.h"
+#include "tui/screen.h"
 
 namespace app {
 
-void StartBackup() { BackupDone = true; }
-void PollBackupNotices() {}
-void WaitForBackup() {}
+using namespace platform::literals;
+
+namespace {
+
+void ShowDirectoryMissing() {
+  const uint8_t dialog = tui::Color(tui::kDialogColor);
+  tui::OpenWindow(10, 6, 70, 17, dialog, "[Hoppla!]");
+  tui::WriteCentered(2, "BackUpPfad = " + ShortenPath(42, TheConfig().BACKUPPFAD), dialog);
+  if (tui::English()) {
+    tui::WriteCentered(4, "Path not found!", dialog);
+    tui::WriteCentered(6, "You must give an existing path in »Pelk.CFG« to"_cp, dialog);
+    tui::WriteCentered(7, "use the backup function of Pelk.", dialog);
+  } else {
+    tui::WriteCentered(4, "Kann diesen Pfad nicht finden!", dialog);
+    tui::WriteCentered(6, "Um die BackUp Funktion zu nutzen, muß ein gültiger"_cp, dialog);
+    tui::WriteCentered(7, "Pfad in »Pelk.CFG« angegeben werden."_cp, dialog);
+  }
+  tui::WriteCentered(9, tui::KeyPrompt(), tui::Color(tui::kDialogAccentColor));
+  tui::Beep();
+  tui::WaitKey();
+  tui::CloseWindow();
+}
+
+}  // namespace
+
+void StartBackup() {
+  const Config& cfg = TheConfig();
+  if (cfg.BACKUPNUM <= 0) {
+    BackupDone = true;
+    return;
+  }
+  store::BackupJob job;
+  job.dataFileName = store::DataFileName;
+  job.backupDir = cfg.BACKUPPFAD;
+  job.backupNum = std::min(cfg.BACKUPNUM, store::kMaxBackups);
+  job.liveFiles = {store::DataFileName,       store::JournalPath(),
+                   ConfigFileName,            ProgramDir() + "Pelk.LOG",
+                   platform::LockFileName(store::DataFileName), store::DeletedFilePath()};
+  // The thread writes this copy, so that the user may go on editing.
+  job.records.reserve(static_cast<size_t>(store::AddressCount) + 1);
+  job.records.push_back(store::HeaderRecord());
+  for (int32_t i = 1; i <= store::AddressCount; ++i) job.records.push_back(store::Slot(i));
+  store::StartBackupThread(std::move(job), &BackupDone);
+}
+
+void PollBackupNotices() {
+  if (store::TheBackupStatus.directoryMissing.exchange(false)) ShowDirectoryMissing();
+  if (int code = store::TheBackupStatus.writeError.exchange(0); code != 0)
+    throw platform::RuntimeError(code, "backup write");
+}
+
+void WaitForBackup() {
+  if (!BackupDone) {
+    const uint8_t dialog = tui::Color(tui::kDialogColor);
+    tui::OpenWindow(17, 7, 63, 11, dialog, "[Daten BackUp]");
+    tui::WriteCentered(2,
+                       tui::ByLanguage("BackUp noch nicht beendet! Bitte warten.", "Still writing backup file! Please wait."),
+                       dialog);
+    tui::Beep();
+    while (!BackupDone) {
+      while (tui::KeyPressed()) tui::ReadKey();
+      platform::SleepMs(3);
+    }
+    tui::CloseWindow();
+  }
+  store::JoinBackupThread();
+}
 
 }  // namespace app

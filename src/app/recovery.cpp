@@ -1,7 +1,89 @@
 #include "app/recovery.h"
 
+#include <memory>
+#include <string>
+
+#include "platform/cp850.h"
+#include "platform/files.h"
+#include "store/address_list.h"
+#include "store/journal.h"
+#include "tui/dialogs.h"
+#include "tui/screen.h"
+
 namespace app {
 
-bool RecoverJournal() { return false; }
+using namespace platform::literals;
+
+namespace {
+
+// J answers yes; N and Esc no. Only German: the question exists in German only.
+bool AskTakeOver() {
+  const uint8_t dialog = tui::Color(tui::kDialogColor);
+  tui::OpenWindow(10, 6, 70, 16, dialog, "[Oops]");
+  tui::WriteCentered(2, "Habe Einträge gefunden, die neu geschrieben oder geändert"_cp, dialog);
+  tui::WriteCentered(3, "wurden, und unter Umständen noch nicht im Datenbestand"_cp, dialog);
+  tui::WriteCentered(4, "enthalten sind. Wenn die Einträge übernommen werden,"_cp, dialog);
+  tui::WriteCentered(5, "wird `$$$` im Notizfeld vorangestellt."_cp, dialog);
+  tui::WriteCentered(7, "Sollen die Einträge übernommen werden?"_cp, dialog);
+  tui::SetTextAttr(dialog);
+  tui::WriteHotkeysCentered(8, "[J^]a [N^]ein", tui::Color(tui::kDialogAccentColor));
+  tui::Beep();
+  bool yes = false;
+  for (;;) {
+    uint8_t key = tui::UpKey(tui::ReadKey());
+    if (key == 0) {
+      tui::ReadKey();  // an extended key answers nothing
+      continue;
+    }
+    if (key == 'J') {
+      yes = true;
+      break;
+    }
+    if (key == 'N' || key == 0x1B) break;
+  }
+  tui::CloseWindow();
+  return yes;
+}
+
+void ShowListFull() {
+  const uint8_t dialog = tui::Color(tui::kDialogColor);
+  tui::OpenWindow(20, 10, 60, 16, dialog);
+  tui::WriteCentered(2, tui::ByLanguage("Keine weiteren Einträge möglich!"_cp, "No more entries possible!"), dialog);
+  tui::WriteCentered(4, tui::KeyPrompt(), tui::Color(tui::kDialogAccentColor));
+  tui::WaitKey();
+  tui::CloseWindow();
+}
+
+}  // namespace
+
+bool RecoverJournal() {
+  // A read-only copy runs beside the copy that holds the lock; the journal
+  // is that copy's unsaved work.
+  if (store::ReadOnlyMode) return false;
+  if (!store::JournalExists()) return false;
+  if (!AskTakeOver()) {
+    store::DeleteJournal();
+    return false;
+  }
+  std::string bytes;
+  if (!platform::ReadWholeFile(store::JournalPath(), bytes)) return false;
+
+  std::vector<store::AddressRecord> records = store::JournalRecords(bytes);
+  size_t taken = 0;
+  while (taken < records.size() && store::AddressCount < store::MaxAddresses) {
+    store::AddressRecord r = records[taken++];
+    std::string note = "$$$" + r.User0.get();
+    r.User0.assign_clean(note);
+    ++store::AddressCount;
+    store::Slots[static_cast<size_t>(store::AddressCount)] = std::make_unique<store::AddressRecord>(r);
+  }
+  if (taken < records.size()) ShowListFull();
+
+  store::DeleteJournal();
+  if (store::AddressCount > 0) store::SortAddresses(1, store::AddressCount);
+  store::OwnAddressIndex = store::FindOwnAddress();
+  store::DataModified = true;
+  return taken > 0;
+}
 
 }  // namespace app

@@ -1,14 +1,196 @@
 #include "store/backup.h"
 
+#include <dirent.h>
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <memory>
+#include <thread>
+#include <utility>
+
+#include "platform/files.h"
+#include "platform/runtime_error.h"
+
 namespace store {
 
 BackupStatus TheBackupStatus;
 
-BackupOutcome BackupThread(const BackupJob&, int*) { return BackupOutcome::NotCreated; }
-void StartBackupThread(BackupJob, std::atomic<bool>* done) {
-  if (done) done->store(true);
+namespace {
+
+constexpr std::string_view kTempName = "BackUp$$";
+
+struct FileId {
+  dev_t dev = 0;
+  ino_t ino = 0;
+  bool operator==(const FileId&) const = default;
+};
+
+struct Found {
+  std::string name;  // file name in the backup directory
+  struct timespec mtime {};
+};
+
+// The name of the data file without its extension: "Pelk.DAT" gives "Pelk".
+std::string BaseName(const std::string& dataFileName) {
+  std::string file = dataFileName.substr(platform::DirectoryOf(dataFileName).size());
+  size_t dot = file.rfind('.');
+  if (dot == std::string::npos || dot == 0) return file;
+  return file.substr(0, dot);
 }
-void JoinBackupThread() {}
-std::string BackupName(const std::string& dataFileName, int) { return dataFileName; }
+
+std::string Numbered(std::string_view name, int n) {
+  char num[8];
+  std::snprintf(num, sizeof num, "%03d", n);
+  return std::string(name) + "." + num;
+}
+
+// "name.ext" with a non-empty extension that holds no further point.
+bool HasNameAndExtension(const std::string& file, std::string_view name) {
+  if (file.size() <= name.size() + 1) return false;
+  if (file.compare(0, name.size(), name) != 0 || file[name.size()] != '.') return false;
+  return file.find('.', name.size() + 1) == std::string::npos;
+}
+
+std::vector<FileId> IdsOf(const std::vector<std::string>& paths) {
+  std::vector<FileId> ids;
+  for (const std::string& p : paths) {
+    struct stat st {};
+    if (!p.empty() && ::stat(p.c_str(), &st) == 0) ids.push_back({st.st_dev, st.st_ino});
+  }
+  return ids;
+}
+
+// Whether path names one of the live files (or nothing at all: false).
+bool IsLive(const std::string& path, const std::vector<FileId>& live) {
+  struct stat st {};
+  if (::stat(path.c_str(), &st) != 0) return false;
+  return std::find(live.begin(), live.end(), FileId{st.st_dev, st.st_ino}) != live.end();
+}
+
+bool Exists(const std::string& path) {
+  struct stat st {};
+  return ::lstat(path.c_str(), &st) == 0;
+}
+
+bool Newer(const Found& a, const Found& b) {
+  if (a.mtime.tv_sec != b.mtime.tv_sec) return a.mtime.tv_sec > b.mtime.tv_sec;
+  if (a.mtime.tv_nsec != b.mtime.tv_nsec) return a.mtime.tv_nsec > b.mtime.tv_nsec;
+  return a.name < b.name;
+}
+
+// Regular files of dir whose names are name + "." + extension, live files left out.
+std::vector<Found> Collect(const std::string& dir, std::string_view name, const std::vector<FileId>& live) {
+  std::vector<Found> out;
+  std::unique_ptr<DIR, int (*)(DIR*)> d(::opendir(dir.c_str()), ::closedir);
+  if (!d) return out;
+  while (struct dirent* e = ::readdir(d.get())) {
+    std::string file = e->d_name;
+    if (!HasNameAndExtension(file, name)) continue;
+    struct stat st {};
+    if (::lstat((dir + file).c_str(), &st) != 0 || !S_ISREG(st.st_mode)) continue;
+    if (std::find(live.begin(), live.end(), FileId{st.st_dev, st.st_ino}) != live.end()) continue;
+    out.push_back({file, st.st_mtim});
+  }
+  return out;
+}
+
+// Numbers 1, 2, 3 ... for the backups, skipping any number whose name is a
+// live file (a data file called "Pelk.001" beside its own backups).
+std::vector<int> FreeNumbers(const std::string& dir, std::string_view name, const std::vector<FileId>& live,
+                             size_t count) {
+  std::vector<int> numbers;
+  for (int n = 1; n <= 999 && numbers.size() < count; ++n)
+    if (!IsLive(dir + Numbered(name, n), live)) numbers.push_back(n);
+  return numbers;
+}
+
+std::thread backupThread;
+
+// A thread still running when the process ends must not take the process down
+// with std::terminate.
+struct ThreadGuard {
+  ~ThreadGuard() {
+    if (backupThread.joinable()) backupThread.detach();
+  }
+} threadGuard;
+
+}  // namespace
+
+std::string BackupName(const std::string& dataFileName, int n) { return Numbered(BaseName(dataFileName), n); }
+
+BackupOutcome BackupThread(const BackupJob& job, int* number) {
+  std::string name = BaseName(job.dataFileName);
+  std::string dir = job.backupDir;
+  while (dir.size() > 1 && dir.back() == '/') dir.pop_back();
+  if (dir.empty()) dir = ".";
+  struct stat dst {};
+  if (::stat(dir.c_str(), &dst) != 0 || !S_ISDIR(dst.st_mode)) {
+    TheBackupStatus.directoryMissing = true;
+    return BackupOutcome::DirectoryMissing;
+  }
+  if (dir.back() != '/') dir += '/';
+
+  std::vector<FileId> live = IdsOf(job.liveFiles);
+  int limit = std::clamp(job.backupNum, 1, kMaxBackups);
+
+  // Temporaries left by an interrupted rotation still hold old backups: give
+  // them a backup name again instead of throwing them away.
+  if (name != kTempName) {
+    for (const Found& t : Collect(dir, kTempName, live)) {
+      for (int n = 999; n >= 100; --n) {
+        std::string target = dir + Numbered(name, n);
+        if (Exists(target)) continue;
+        platform::RenameFile(dir + t.name, target);
+        break;
+      }
+    }
+  }
+
+  std::vector<Found> found = Collect(dir, name, live);
+  std::sort(found.begin(), found.end(), Newer);
+  if (found.size() > static_cast<size_t>(kMaxBackups)) found.resize(kMaxBackups);
+
+  int k = 0;
+  std::vector<int> numbers = FreeNumbers(dir, name, live, static_cast<size_t>(limit));
+  if (!found.empty()) {
+    for (size_t i = 0; i < found.size(); ++i)
+      platform::RenameFile(dir + found[i].name, dir + Numbered(kTempName, static_cast<int>(i) + 1));
+    k = std::min(static_cast<int>(found.size()), limit);
+    for (int i = 1; i <= k && static_cast<size_t>(i) <= numbers.size(); ++i)
+      platform::RenameFile(dir + Numbered(kTempName, i), dir + Numbered(name, numbers[i - 1]));
+    for (size_t i = static_cast<size_t>(k) + 1; i <= found.size(); ++i)
+      platform::DeleteFile(dir + Numbered(kTempName, static_cast<int>(i)));
+    if (k == limit) --k;
+  }
+
+  if (static_cast<size_t>(k) >= numbers.size()) return BackupOutcome::NotCreated;
+  std::string target = dir + Numbered(name, numbers[static_cast<size_t>(k)]);
+  if (platform::FileExists(target)) platform::SetArchive(target);
+  platform::AtomicFile out;
+  int error = 0;
+  if (!out.Open(target, &error)) return BackupOutcome::NotCreated;
+  std::string_view bytes(reinterpret_cast<const char*>(job.records.data()), job.records.size() * kRecordSize);
+  if (!out.Write(bytes, &error) || !out.Commit(&error)) {
+    out.Abandon();
+    TheBackupStatus.writeError = error == 39 ? platform::kErrorDiskFull : (error ? error : 29);
+    return BackupOutcome::WriteFailed;
+  }
+  if (number) *number = numbers[static_cast<size_t>(k)];
+  return BackupOutcome::Written;
+}
+
+void StartBackupThread(BackupJob job, std::atomic<bool>* done) {
+  JoinBackupThread();
+  if (done) done->store(false);
+  backupThread = std::thread([job = std::move(job), done]() {
+    BackupThread(job);
+    if (done) done->store(true);
+  });
+}
+
+void JoinBackupThread() {
+  if (backupThread.joinable()) backupThread.join();
+}
 
 }  // namespace store

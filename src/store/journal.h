@@ -22,13 +22,23 @@ std::string JournalPath();
 
 // Appends one record, fsynced before returning. A failure throws
 // platform::RuntimeError (the program ends with the runtime error report).
+// Does nothing in read-only mode: the journal belongs to the copy that holds
+// the lock.
 void AppendJournal(const AddressRecord& record);
-// Deletes the journal; a missing journal is no error.
+// Deletes the journal; a missing journal is no error. Does nothing in
+// read-only mode, for the same reason.
 void DeleteJournal();
 bool JournalExists();
 
-// The whole records found in a journal's bytes, each normalised. A torn last
-// record (a crash in the middle of an append) is dropped.
+// The whole records found in a journal's bytes, each normalised; header
+// records are skipped. A torn last record (a crash in the middle of an
+// append) is dropped.
 std::vector<AddressRecord> JournalRecords(std::string_view bytes);
+
+// Appends one record to a file of records and fsyncs it (and, for a new file,
+// its directory). A torn record left at the end by an earlier crash is cut
+// off first, so that the file stays a sequence of whole records. Throws
+// platform::RuntimeError on failure.
+void AppendRecordToFile(const std::string& path, const AddressRecord& record);
 
 }  // namespace store
