@@ -283,4 +283,21 @@ bool RenameFile(const std::string& from, const std::string& to, int* error) {
   return true;
 }
 
+bool RenameNoReplace(const std::string& from, const std::string& to, int* error) {
+  if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) != 0) {
+    if (errno != EINVAL && errno != ENOSYS) {
+      SetError(error, DosErrorFromErrno(errno, true));
+      return false;
+    }
+    // File systems without RENAME_NOREPLACE: a hard link fails on an existing name too.
+    if (::link(from.c_str(), to.c_str()) != 0) {
+      SetError(error, DosErrorFromErrno(errno, true));
+      return false;
+    }
+    ::unlink(from.c_str());
+  }
+  SyncDirectoryOf(to);
+  return true;
+}
+
 }  // namespace platform

@@ -65,6 +65,8 @@ bool IsRegularFile(const std::string& path);
 std::optional<uint64_t> FileSize(const std::string& path);
 bool DeleteFile(const std::string& path, int* error = nullptr);
 bool RenameFile(const std::string& from, const std::string& to, int* error = nullptr);
+// Rename that fails (DOS 80) when `to` exists, as renames did on DOS.
+bool RenameNoReplace(const std::string& from, const std::string& to, int* error = nullptr);
 
 // Directory part of path including the trailing '/', "" for a bare name.
 std::string DirectoryOf(const std::string& path);

@@ -1,0 +1,33 @@
+#include "convert/version.h"
+
+#include <fstream>
+
+namespace convert {
+
+int VersionFromBytes(std::string_view first30) {
+  std::string text(first30.substr(0, 30));
+  if (size_t blank = text.find(' '); blank != std::string::npos) text.erase(0, blank + 1);
+  if (text.size() > 4) text.resize(4);
+  if (text.size() >= 2) text.erase(1, 1);
+  // A strict decimal: an optional sign, then digits only.
+  size_t i = 0;
+  bool negative = false;
+  if (i < text.size() && (text[i] == '+' || text[i] == '-')) negative = text[i++] == '-';
+  if (i == text.size()) return 0;
+  int value = 0;
+  for (; i < text.size(); ++i) {
+    if (text[i] < '0' || text[i] > '9') return 0;
+    value = value * 10 + (text[i] - '0');
+  }
+  return negative ? -value : value;
+}
+
+int VersionOfFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return 0;
+  char buf[30];
+  in.read(buf, sizeof buf);
+  return VersionFromBytes(std::string_view(buf, static_cast<size_t>(in.gcount())));
+}
+
+}  // namespace convert
