@@ -1,10 +1,359 @@
 #include "app/error_texts.h"
 
+#include <cstdio>
+
 namespace app {
 
-std::string_view RuntimeErrorClass(int) { return {}; }
-std::string_view RuntimeErrorText(int) { return {}; }
-std::string RuntimeErrorReport(int) { return {}; }
-std::string OsErrorText(int, bool) { return {}; }
+namespace {
+
+struct CodeText {
+  int code;
+  std::string_view text;
+};
+
+// German texts of the runtime error report; every other code has none.
+constexpr CodeText kRuntimeTexts[] = {
+    {2, "Datei nicht gefunden."},
+    {3, "Verzeichnis nicht gefunden."},
+    {4, "Zuviele offene Dateien. (Angabe FILES = XX in Config.SYS erweitern)"},
+    {5, "Dateizugriff verwehrt."},
+    {6, "Datei-Handle Fehler."},
+    {12, "Dateizugriffscode falsch."},
+    {15, "Lauferksangabe falsch."},
+    {16, "Das aktuelle Verzeichnis kann nicht geloescht werden."},
+    {17, "Datei kann nicht mit Pfadnamen umbenannt werden."},
+    {100, "Disketten Lesefehler, nach Erreichen von EOF."},
+    {101, "Disketten Schreibfehler, kein Platz mehr vorhanden."},
+    {102, "Datei nicht zugeordnet."},
+    {103, "Datei nicht offen."},
+    {104, "Datei nicht offen fuer Leseoperationen."},
+    {105, "Datei nicht offen fuer Schreiboperationen."},
+    {106, "Unbekanntes numerisches Format in Text-Datei."},
+    {145, "Zuviele Verschachtelungen."},
+    {150, "Diskette ist schreibgeschuetzt!"},
+    {151, "Unbekannte Einheit!"},
+    {152, "Laufwerk nicht bereit!"},
+    {153, "Unbekannter Funktionscode!"},
+    {154, "Daten CRC-Fehler aufgetreten!"},
+    {155, "Ungueltiger Disketten Parameterblock!"},
+    {156, "Disketten Seek-Fehler!"},
+    {157, "Unbekanntes Sektorformat!"},
+    {158, "Sektor nicht gefunden!"},
+    {159, "Drucker hat kein Papier mehr!"},
+    {160, "Schreibfehler auf Ausgabereinheit!"},
+    {161, "Lesefehler auf Eingabeeinheit!"},
+    {162, "Hardware-Fehler!"},
+    {200, "Division durch Null!"},
+    {201, "Bereichsueberschreitung!"},
+    {202, "Stack-Ueberlauf!"},
+    {203, "Heap-Ueberlauf!"},
+    {204, "Fehler bei Zeigeroperation, Zeiger ist NIL oder ausserhalb des Bereiche."},
+    {205, "Fliesskomma Ueberlauf!"},
+    {206, "Fliesskomma Unterschreitung!"},
+    {207, "Fehler bei Fliesskomma-Operation"},
+    {208, "Overlay-Manager nicht installiert."},
+    {209, "Overlay-Datei Lesefehler."},
+};
+
+// Operating-system error texts: code, English, German (empty German = the
+// English text; only the common codes were ever translated).
+struct OsText {
+  int code;
+  std::string_view english;
+  std::string_view german;
+};
+
+constexpr OsText kOsTexts[] = {
+    {0, "No error occurred", "Kein Fehler"},
+    {1, "Invalid function number", "Falsche Funktionsnummer"},
+    {2, "File not found", "Datei nicht gefunden"},
+    {3, "Path not found", "Pfad nicht gefunden"},
+    {4, "Too many open files (no handles left)", "Zu viele offene Dateien (Keine Handles frei)"},
+    {5, "Access denied", "Zugriff verweigert"},
+    {6, "Invalid handle", "Falscher Handle"},
+    {7, "Memory control blocks destroyed", "Speicherkontrollbloecke zerstoert"},
+    {8, "Insufficient memory", "Nicht genuegend Speicher"},
+    {9, "Invalid memory-block address", "Falsche Speicherblockadresse"},
+    {10, "Invalid environment", "Falsche Umgebung"},
+    {11, "Invalid format", "Falsches Format"},
+    {12, "Invalid access code", "Falscher Zugriffscode"},
+    {13, "Invalid data", "Falsches Datum"},
+    {15, "Invalid drive specified", "Falsches Laufwerk angegeben"},
+    {16, "Attempt to remove current directory", "Versuch, das aktuelle Verzeichnis zu loeschen"},
+    {17, "Not same device", "Nicht dasselbe Geraet"},
+    {18, "No more files", "Keine weiteren Dateien"},
+    {19, "Attempt to write on write-protected disk", "Schreibversuch auf einer schreibgeschuetzen Disk"},
+    {20, "Unknown unit", "Unbekannte Einheit"},
+    {21, "Drive not ready", "Laufwerk nicht bereit"},
+    {22, "Unknown command", "Unbekannter Befehl"},
+    {23, "Data error (CRC)", "Datenfehler (CRC)"},
+    {24, "Bad request structure length", ""},
+    {25, "Seek error", "Suchfehler"},
+    {26, "Unknown media type", "Unbekannter Datentraeger"},
+    {27, "Sector not found", "Sektor nicht gefunden"},
+    {28, "Printer is out of paper", "Drucker hat kein Papier"},
+    {29, "Write fault", "Schreibfehler"},
+    {30, "Read fault", "Lesefehler"},
+    {31, "General failure", "Allgemeiner Fehler"},
+    {32, "Sharing violation", "Sharing violation"},
+    {33, "Lock violation", ""},
+    {34, "Invalid disk change", "Falscher Diskettenwechsel"},
+    {35, "FCB unavailable", "FCB nicht verfuegbar"},
+    {36, "Sharing buffer overflow", "Sharing-Puffer uebergelaufen"},
+    {37, "Code page does not match", "Codepage passt nicht"},
+    {38, "End of file reached", "Dateiende erreicht"},
+    {39, "Disk is full", "Disk ist voll"},
+    {50, "Network request not supported", ""},
+    {51, "Remote computer not listening", ""},
+    {52, "Duplicate name on network", ""},
+    {53, "Network path not found", "Netzwerkpfad nicht gefunden"},
+    {54, "Network busy", "Netzwerk ist belegt"},
+    {55, "Network device no longer exists", "Netzwerkgeraet existiert nicht mehr"},
+    {56, "NETBIOS command limit exceeded", ""},
+    {57, "Network adapter hardware error", "Hardwarefehler im Netzwerkadapter"},
+    {58, "Incorrect response from network", ""},
+    {59, "Unexpected network error", ""},
+    {60, "Incompatible remote adapter", ""},
+    {61, "Print queue full", ""},
+    {62, "Not enough space for print file", ""},
+    {63, "Print file deleted", ""},
+    {64, "Network name deleted", ""},
+    {65, "Network access denied", ""},
+    {66, "Network device type incorrect", ""},
+    {67, "Network name not found", ""},
+    {68, "Network name limit exceeded", ""},
+    {69, "NETBIOS session limit exceeded", ""},
+    {70, "Sharing temporarily paused", ""},
+    {71, "Network request not accepted", ""},
+    {72, "Print or disk redirection paused", ""},
+    {73, "Attempted write on protected disk", ""},
+    {74, "General failure", ""},
+    {75, "Insufficient memory for XGA", ""},
+    {80, "File exists", ""},
+    {81, "Duplicate file control block", ""},
+    {82, "Cannot create directory entry", ""},
+    {83, "Fail on critical error", ""},
+    {84, "Too many redirections", ""},
+    {85, "Duplicate redirection", ""},
+    {86, "Invalid password", ""},
+    {87, "Invalid parameter", ""},
+    {88, "Network write fault", ""},
+    {89, "No process slots available", ""},
+    {90, "System error", ""},
+    {91, "Timer service table overflow", ""},
+    {92, "Timer service table duplicate", ""},
+    {93, "No items to work on", ""},
+    {95, "Interrupted system call", ""},
+    {99, "Device in use", ""},
+    {100, "Too many semaphores", ""},
+    {101, "Exclusive semaphore already owned", ""},
+    {102, "Semaphore is set", ""},
+    {103, "Too many semaphore requests", ""},
+    {104, "Operation invalid at interrupt time", ""},
+    {105, "Previous semaphore owner ended", ""},
+    {106, "Semaphore limit exceeded", ""},
+    {107, "Insert diskette in drive", ""},
+    {108, "Drive locked by another process", ""},
+    {109, "Broken pipe", ""},
+    {110, "Open or create failed", ""},
+    {111, "Buffer overflow", ""},
+    {112, "Not enough space on the disk", ""},
+    {113, "No more search handles", ""},
+    {114, "Invalid target handle", ""},
+    {115, "Protection violation", ""},
+    {116, "Keyboard or video request error", ""},
+    {117, "Invalid category", ""},
+    {118, "Invalid verify switch", ""},
+    {119, "Bad driver level", ""},
+    {120, "Function not implemented", ""},
+    {121, "Semaphore timeout", ""},
+    {122, "Buffer too small", ""},
+    {123, "Invalid character in file name", ""},
+    {124, "Invalid level", ""},
+    {125, "No volume label", ""},
+    {126, "Module not found", ""},
+    {127, "Procedure not found", ""},
+    {128, "No child process to wait for", ""},
+    {129, "Child process not complete", ""},
+    {130, "Invalid operation on direct access handle", ""},
+    {131, "Attempt to seek before start of file", ""},
+    {132, "Seek on device or pipe", ""},
+    {133, "Drive is a JOIN target", ""},
+    {134, "Drive is already JOINed", ""},
+    {135, "Drive is already SUBSTed", ""},
+    {136, "Drive is not JOINed", ""},
+    {137, "Drive is not SUBSTed", ""},
+    {138, "Cannot JOIN to a JOINed drive", ""},
+    {139, "Cannot SUBST to a SUBSTed drive", ""},
+    {140, "Cannot JOIN to a SUBSTed drive", ""},
+    {141, "Cannot SUBST to a JOINed drive", ""},
+    {142, "Drive is busy", ""},
+    {143, "Same drive specified", ""},
+    {144, "Not a root directory", ""},
+    {145, "Directory not empty", ""},
+    {146, "Path is used by SUBST", ""},
+    {147, "Path is used by JOIN", ""},
+    {148, "Path is busy", ""},
+    {150, "System trace not allowed", ""},
+    {151, "Invalid event count", ""},
+    {152, "Too many semaphores in muxwait list", ""},
+    {153, "Invalid list format", ""},
+    {154, "Volume label too long", ""},
+    {155, "Too many threads", ""},
+    {156, "Signal refused", ""},
+    {157, "Segment discarded", ""},
+    {158, "Segment not locked", ""},
+    {159, "Invalid thread id address", ""},
+    {160, "Invalid arguments", ""},
+    {161, "Invalid path name", ""},
+    {162, "Signal already pending", ""},
+    {163, "Uncertain media", ""},
+    {164, "Maximum number of threads reached", ""},
+    {165, "Monitors not supported", ""},
+    {166, "UNC driver not installed", ""},
+    {167, "Lock failed", ""},
+    {168, "Swap I/O failed", ""},
+    {169, "Swap in failed", ""},
+    {170, "Segment is busy", ""},
+    {175, "Read locks not supported", ""},
+    {180, "Invalid segment number", ""},
+    {181, "Invalid call gate", ""},
+    {182, "Invalid ordinal", ""},
+    {183, "Shared segment already exists", ""},
+    {184, "No child process", ""},
+    {185, "Child process still alive", ""},
+    {186, "Invalid flag number", ""},
+    {187, "Semaphore not found", ""},
+    {188, "Invalid starting code segment", ""},
+    {189, "Invalid stack segment", ""},
+    {191, "Invalid module signature", ""},
+    {192, "Executable marked invalid", ""},
+    {193, "Bad executable format", ""},
+    {197, "I/O privilege not enabled", ""},
+    {198, "Invalid segment privilege level", ""},
+    {199, "Automatic data segment exceeds 64K", ""},
+    {200, "Ring 2 segment must be movable", ""},
+    {201, "Relocation chain exceeds segment limit", ""},
+    {202, "Infinite loop in relocation chain", ""},
+    {203, "Environment variable not found", ""},
+    {204, "Not current country", ""},
+    {205, "No signal sent", ""},
+    {206, "File name or extension is greater than 8 3 characters", ""},
+    {207, "Ring 2 stack in use", ""},
+    {208, "Wildcard expansion too long", ""},
+    {209, "Invalid signal number", ""},
+    {210, "Thread 1 inactive", ""},
+    {211, "Information not available", ""},
+    {212, "Segment locked", ""},
+    {213, "Bad dynamic link", ""},
+    {214, "Too many modules", ""},
+    {215, "Nesting not allowed", ""},
+    {216, "Cannot shrink segment", ""},
+    {217, "Zombie process", ""},
+    {218, "Stack in high memory", ""},
+    {219, "Invalid exit routine ring", ""},
+    {220, "Get buffer failed", ""},
+    {221, "Flush buffer failed", ""},
+    {222, "Transfer too long", ""},
+    {223, "Force no-swap failed", ""},
+    {228, "No children", ""},
+    {229, "Invalid screen group", ""},
+    {230, "Bad pipe", ""},
+    {231, "Pipe busy", ""},
+    {232, "No data available", ""},
+    {233, "Pipe not connected", ""},
+    {234, "More data available", ""},
+    {240, "Session disconnected", ""},
+    {250, "Circularity requested", ""},
+    {251, "Directory in current directory structure", ""},
+    {252, "Invalid file system driver name", ""},
+    {253, "Invalid path", ""},
+    {254, "Invalid extended attribute name", ""},
+    {255, "Extended attribute list inconsistent", ""},
+    {256, "Extended attribute list too long", ""},
+    {257, "No match for wildcard", ""},
+    {258, "Find notify timeout", ""},
+    {259, "No more items", ""},
+    {260, "Search structure reused", ""},
+    {261, "Character not found", ""},
+    {262, "Too much stack requested", ""},
+    {263, "Invalid attribute", ""},
+    {264, "Invalid starting ring", ""},
+    {265, "Invalid DLL initialisation ring", ""},
+    {266, "Cannot copy", ""},
+    {267, "Is a directory", ""},
+    {268, "File is oplocked", ""},
+    {269, "Oplock thread exists", ""},
+    {270, "Volume changed", ""},
+    {271, "Find notify handle in use", ""},
+    {272, "Find notify handle closed", ""},
+    {273, "Notify object removed", ""},
+    {274, "System already shut down", ""},
+    {275, "Extended attributes did not fit", ""},
+    {276, "Extended attribute file corrupt", ""},
+    {277, "Extended attribute table full", ""},
+    {278, "Invalid extended attribute handle", ""},
+    {279, "No cluster", ""},
+    {280, "Cannot create extended attribute file", ""},
+    {281, "Cannot open extended attribute file", ""},
+    {282, "Extended attributes not supported", ""},
+    {283, "Need extended attributes", ""},
+    {284, "Duplicate handle", ""},
+    {285, "The name already exists", ""},
+    {286, "Muxwait list is empty", ""},
+    {287, "Mutex semaphore is owned", ""},
+    {288, "Not the owner of the semaphore", ""},
+    {290, "Too many handles", ""},
+    {291, "Too many opens", ""},
+    {292, "Wrong semaphore type", ""},
+    {293, "Unused code", ""},
+    {294, "Thread not terminated", ""},
+    {295, "Initialisation routine failed", ""},
+    {296, "Module in use", ""},
+    {297, "Not enough watchpoints", ""},
+    {298, "Too many posts", ""},
+    {299, "Semaphore already posted", ""},
+    {300, "Semaphore already reset", ""},
+    {301, "Semaphore is busy", ""},
+};
+
+static_assert(std::size(kOsTexts) == 251, "one row per operating-system error code");
+
+}  // namespace
+
+std::string_view RuntimeErrorClass(int exitCode) {
+  if (exitCode >= 1 && exitCode <= 99) return "DOS";
+  if (exitCode >= 100 && exitCode <= 149) return "I/O";
+  if (exitCode >= 150 && exitCode <= 199) return "Kritischer";
+  if (exitCode >= 200 && exitCode <= 255) return "Nicht behebbarer";
+  return {};
+}
+
+std::string_view RuntimeErrorText(int exitCode) {
+  for (const auto& row : kRuntimeTexts)
+    if (row.code == exitCode) return row.text;
+  return {};
+}
+
+std::string RuntimeErrorReport(int exitCode) {
+  if (exitCode == 0) return {};
+  char number[16];
+  std::snprintf(number, sizeof number, "%3d", exitCode);
+  std::string line(RuntimeErrorClass(exitCode));
+  line += " Fehler. Fehler-Code: ";
+  line += number;
+  line += " -> ";
+  line += RuntimeErrorText(exitCode);
+  return line;
+}
+
+std::string OsErrorText(int code, bool english) {
+  for (const auto& row : kOsTexts) {
+    if (row.code != code) continue;
+    if (english || row.german.empty()) return std::string(row.english);
+    return std::string(row.german);
+  }
+  return english ? "Unknown error ):" : "unbekannter Fehler ):";
+}
 
 }  // namespace app

@@ -1,15 +1,51 @@
 #include "app/program_dir.h"
 
+#include <unistd.h>
+
+#include <climits>
+#include <mutex>
+
 namespace app {
 
 namespace {
-std::string& Dir() {
-  static std::string dir;
-  return dir;
+
+std::string FromExecutable() {
+  char buf[PATH_MAX + 1];
+  ssize_t n = readlink("/proc/self/exe", buf, PATH_MAX);
+  if (n <= 0) return "./";
+  std::string path(buf, size_t(n));
+  size_t slash = path.rfind('/');
+  if (slash == std::string::npos) return "./";
+  return path.substr(0, slash + 1);
 }
+
+struct ProgramDirState {
+  std::once_flag once;
+  std::string dir;
+  bool set = false;
+};
+
+ProgramDirState& State() {
+  static ProgramDirState state;
+  return state;
+}
+
 }  // namespace
 
-const std::string& ProgramDir() { return Dir(); }
-void SetProgramDir(std::string dir) { Dir() = std::move(dir); }
+const std::string& ProgramDir() {
+  auto& s = State();
+  std::call_once(s.once, [&] {
+    if (!s.set) s.dir = FromExecutable();
+  });
+  return s.dir;
+}
+
+void SetProgramDir(std::string dir) {
+  auto& s = State();
+  std::call_once(s.once, [] {});
+  if (dir.empty() || dir.back() != '/') dir += '/';
+  s.dir = std::move(dir);
+  s.set = true;
+}
 
 }  // namespace app

@@ -1,7 +1,19 @@
 #include "export/export_error_box.h"
 
+#include "app/error_texts.h"
+#include "tui/dialogs.h"
+#include "tui/screen.h"
+
 namespace exports {
 
-void ExportErrorBox(int, std::string_view, std::string_view) {}
+void ExportErrorBox(int osError, std::string_view line1, std::string_view line2) {
+  tui::OpenCenteredWindow(70, 8, 0, tui::Color(tui::kDialogColor), "[Fehler/Error]");
+  tui::WriteCentered(2, line1, tui::Color(tui::kDialogAccentColor));
+  tui::WriteCentered(3, line2, tui::Color(tui::kDialogColor));
+  tui::WriteCentered(4, app::OsErrorText(osError, tui::English()), tui::Color(tui::kDialogAccentColor));
+  tui::WriteCentered(6, tui::KeyPrompt(), tui::Color(tui::kDialogColor));
+  tui::WaitKey();
+  tui::CloseWindow();
+}
 
 }  // namespace exports
