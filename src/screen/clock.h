@@ -3,6 +3,12 @@
 // second changes. Full-screen displays stop it and restart it afterwards.
 #pragma once
 
+#include <string>
+
+namespace platform {
+struct LocalTime;
+}
+
 namespace screen {
 
 // Starts the thread unless it runs already.
@@ -11,5 +17,11 @@ void StartClock();
 // so that nothing writes row 1 behind a full-screen display.
 void StopClock();
 bool ClockRunning();
+// Only sets the stop flag (for paths that must not wait, like a fatal signal).
+void RequestClockStop();
+
+// The texts the clock writes (code page 850), in the current language.
+std::string ClockTimeText(const platform::LocalTime& t);
+std::string ClockDateText(const platform::LocalTime& t);
 
 }  // namespace screen

@@ -1,13 +1,60 @@
 #include "screen/group_stats.h"
 
+#include "platform/cp850.h"
+#include "store/address_list.h"
+#include "tui/dialogs.h"
+#include "tui/screen.h"
+
+using namespace platform::literals;
+
 namespace screen {
 
 std::array<GroupStat, 11> GroupStats{};
 
-void ComputeGroupStats(int) {}
-void ComputeAllGroupStats() {}
-bool SelectionEmpty() { return false; }
-bool InSelection(int) { return true; }
-void GroupsEmptiedNotice() {}
+void ComputeGroupStats(int g) {
+  if (g < 1 || g > 10) return;
+  GroupStat s;
+  if (g == 10) {
+    s.first = 1;
+    s.last = store::AddressCount;
+    s.count = store::AddressCount;
+  } else {
+    const uint32_t bit = 1u << (g - 1);
+    for (int32_t i = 1; i <= store::AddressCount; ++i) {
+      if ((store::GetGruppen(store::Slot(i)) & bit) == 0) continue;
+      if (s.first == 0) s.first = i;
+      s.last = i;
+      ++s.count;
+    }
+  }
+  GroupStats[static_cast<size_t>(g)] = s;
+}
+
+void ComputeAllGroupStats() {
+  for (int g = 1; g <= 10; ++g) ComputeGroupStats(g);
+}
+
+bool SelectionEmpty() {
+  for (int g = 1; g <= 10; ++g) {
+    if ((store::GroupFilter & (1u << (g - 1))) != 0 && GroupStats[static_cast<size_t>(g)].count > 0)
+      return false;
+  }
+  return true;
+}
+
+bool InSelection(int index) {
+  if (index < 1 || index > store::AddressCount) return false;
+  return store::InGroupSelection(store::Slot(index));
+}
+
+void GroupsEmptiedNotice() {
+  const uint8_t dialog = tui::Color(tui::kDialogColor);
+  tui::OpenCenteredWindow(50, 7, 0, dialog, "[DWIW-Funktion]");
+  tui::WriteCentered(2, "Letzte Adresse der aktuellen Gruppe(n) wurde"_cp, dialog);
+  tui::WriteCentered(3, "gelöscht. Setze 'Alle Gruppen'"_cp, dialog);
+  tui::WriteCentered(5, tui::KeyPrompt(), tui::Color(tui::kDialogAccentColor));
+  tui::WaitKey();
+  tui::CloseWindow();
+}
 
 }  // namespace screen

@@ -29,4 +29,5 @@ bool InSelection(int index);
 // Notice after a deletion emptied the selection (German only).
 void GroupsEmptiedNotice();
 
+
 }  // namespace screen

@@ -3,14 +3,23 @@
 // whole screen after start and after every full-screen display.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 namespace store {
 struct AddressRecord;
 }
 
 namespace screen {
+
+// Corners of the address window (absolute) and the origin of its inside.
+inline constexpr int kAddrX1 = 6, kAddrY1 = 4, kAddrX2 = 74, kAddrY2 = 18;
+
+// Labels of the first 15 fields (Name … eMail), one table per language.
+extern const std::array<std::string_view, 15> kLabelsGerman;
+extern const std::array<std::string_view, 15> kLabelsEnglish;
 
 // Whole screen as text window; opens the untitled address window (columns 6
 // to 74, rows 4 to 18) and writes the labels of the current language.

@@ -1,0 +1,89 @@
+#include "app/exit_handler.h"
+
+#include <unistd.h>
+
+#include <cstdio>
+
+#include "app/config.h"
+#include "app/error_texts.h"
+#include "app/lock_dialog.h"
+#include "app/run_flags.h"
+#include "platform/console.h"
+#include "platform/cp850.h"
+#include "platform/signals.h"
+#include "screen/clock.h"
+
+using namespace platform::literals;
+
+namespace app {
+
+namespace {
+
+void WriteAllBytes(const std::string& s) {
+  size_t done = 0;
+  while (done < s.size()) {
+    ssize_t n = ::write(STDOUT_FILENO, s.data() + done, s.size() - done);
+    if (n <= 0) break;
+    done += static_cast<size_t>(n);
+  }
+}
+
+// Steps 2 to 8; the terminal has been restored by the caller.
+void ExitSteps(int code, bool runtimeError, bool fromSignal) {
+  if (fromSignal)
+    screen::RequestClockStop();
+  else
+    screen::StopClock();
+  ReleaseLockAtExit();
+  const bool abnormal = AbnormalEnd.load() || runtimeError;
+  AbnormalEnd = false;  // reported now; no second report follows
+  WriteAllBytes(ExitScreenText(abnormal, code, TheConfig().SPRACHE == 1));
+}
+
+void SignalHook(int code, bool isSignalTermination) {
+  ExitSteps(code, code != 0, isSignalTermination);
+  ::_exit(code);
+}
+
+}  // namespace
+
+std::string ExitScreenText(bool abnormal, int code, bool english) {
+  const std::string red = "\x1b[0;97;41m";
+  const std::string normal = "\x1b[0m";
+  std::string out;
+  out += normal + "\x1b[?25h\x1b[H\x1b[2J";
+  out += "\x1b[2;1H" + red + platform::Utf8FromCp850("┌───────────────────────────────┐"_cp);
+  out += "\x1b[3;1H" + red + platform::Utf8FromCp850("│  »Winners don't use Windows«  │"_cp);
+  out += "\x1b[4;1H" + red + platform::Utf8FromCp850("└───────────────────────────────┘"_cp);
+  out += normal + "\x1b[7;1H";
+  if (abnormal) {
+    out += english ? "-=> Program aborted! <=-" : "-=> Programm abgebrochen! <=-";
+    out += "\r\n";
+    out += platform::Utf8FromCp850(RuntimeErrorReport(code));
+    out += "\r\n";
+  }
+  return out;
+}
+
+void InstallExitHandler() {
+  platform::SetExitHook(&SignalHook);
+  platform::InstallSignalHandlers();
+}
+
+void RunExitHandler(int code, bool runtimeError) {
+  if (platform::BeginExit()) {
+    screen::StopClock();
+    if (platform::HasConsole()) {
+      platform::TheConsole().Flush();
+      platform::TheConsole().Restore();
+    }
+    platform::RestoreTerminalNow();
+    ExitSteps(code, runtimeError, false);
+    std::fflush(nullptr);
+    ::_exit(code);
+  }
+  // A signal got there first; its handler ends the process.
+  for (;;) ::pause();
+}
+
+}  // namespace app

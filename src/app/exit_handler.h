@@ -1,0 +1,24 @@
+// The exit handler: runs exactly once at every end of the process (orderly
+// quit, runtime error, SIGTERM/SIGHUP, fatal signal). It restores the
+// terminal, shows the red box on the normal screen and, when the run did not
+// end in an orderly way, the abort line and the runtime error report.
+#pragma once
+
+#include <string>
+
+namespace app {
+
+// Hooks the handler into the signal layer; call at the very start of main,
+// before any thread starts.
+void InstallExitHandler();
+
+// The bytes written to the terminal after it was restored: clear screen,
+// the red box at rows 2 to 4, cursor to row 7, and for an abnormal end the
+// abort line and the report of `code`.
+std::string ExitScreenText(bool abnormal, int code, bool english);
+
+// The handler for the ends that main sees (return, runtime error caught).
+// runtimeError: a runtime error with `code` is pending. Never returns.
+[[noreturn]] void RunExitHandler(int code, bool runtimeError);
+
+}  // namespace app

@@ -1,0 +1,28 @@
+// Pelk: the address manager.
+#include <new>
+#include <string>
+#include <vector>
+
+#include "app/exit_handler.h"
+#include "app/startup.h"
+#include "platform/console.h"
+#include "platform/runtime_error.h"
+#include "platform/terminal_console.h"
+
+int main(int argc, char** argv) {
+  app::InstallExitHandler();
+  std::vector<std::string> args(argv + 1, argv + argc);
+  int code = 0;
+  bool runtimeError = false;
+  try {
+    platform::SetConsole(platform::OpenTerminal(platform::TerminalOptions{}));
+    code = app::RunPelk(args);
+  } catch (const platform::RuntimeError& e) {
+    code = e.code;
+    runtimeError = e.code != 0;
+  } catch (const std::bad_alloc&) {
+    code = 203;
+    runtimeError = true;
+  }
+  app::RunExitHandler(code, runtimeError);
+}

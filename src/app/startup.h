@@ -1,0 +1,14 @@
+// Start-up of Pelk in its fixed order, the main loop, the orderly quit.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace app {
+
+// Runs the program from the console set-up to the orderly quit and gives the
+// exit code. Failures that end the program come as platform::RuntimeError.
+// The console must be installed (platform::SetConsole) before.
+int RunPelk(const std::vector<std::string>& args);
+
+}  // namespace app
