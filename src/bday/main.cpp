@@ -1,0 +1,78 @@
+// Pelkbday: lists the birthdays of today and the next days from Pelk's data
+// file, for start-up scripts.
+#include <signal.h>
+#include <unistd.h>
+
+#include <climits>
+#include <string>
+#include <vector>
+
+#include "bday/check_birthdays.h"
+#include "bday/keyboard.h"
+#include "bday/melody.h"
+#include "bday/options.h"
+#include "bday/output.h"
+#include "bday/tone.h"
+#include "bday/usage.h"
+#include "platform/clock.h"
+#include "platform/cp850.h"
+
+namespace {
+
+using namespace platform::literals;
+
+std::string ProgramPath(const char* argv0) {
+  char buf[PATH_MAX];
+  const ssize_t n = ::readlink("/proc/self/exe", buf, sizeof buf - 1);
+  if (n > 0) return std::string(buf, size_t(n));
+  return argv0 ? argv0 : "Pelkbday";
+}
+
+// The closing wait: a tune for today's birthdays and a key, but only with a
+// terminal on standard input.
+void FinishWithKey(const bday::Options& o, const bday::CheckResult& r) {
+  bday::Write("Weiter mit `ner Taste .. ");
+  if (bday::InteractiveInput()) {
+    bday::RawKeys keys;
+    if (o.melody && r.birthdayToday) bday::PlayMelody(bday::KeyWaiting, bday::Tone);
+    if (o.wait) bday::WaitForKey();
+    bday::DropKeys();
+  }
+  bday::WriteLine();
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  ::signal(SIGPIPE, SIG_IGN);
+  bday::InitOutput();
+
+  bday::WriteLine();
+  bday::SetColour(bday::kLightRed);
+  bday::WriteLine("Pelkbday 1.80 - prüft Geburtstage in Pelk-Daten"_cp);
+  bday::SetColour(bday::kYellow);
+  bday::WriteLine("===============================================");
+
+  const std::vector<std::string> args(argv + (argc > 0 ? 1 : 0), argv + argc);
+  bday::ParsedCommandLine cmd = bday::ParseOptions(args);
+  for (const std::string& p : cmd.unknown) {
+    bday::Tone(700, 100);
+    bday::WriteLine(bday::UpperAscii(platform::Cp850FromUtf8(p)));
+    bday::WriteLine("Unbekannter Parameter!");
+  }
+  if (cmd.usage) {
+    bday::PrintUsage();
+    bday::ResetColours();
+    return 100;
+  }
+  cmd.options.programPath = ProgramPath(argc > 0 ? argv[0] : nullptr);
+
+  bday::SetColour(bday::kWhite);
+  const platform::LocalTime now = platform::Now();
+  const bday::CheckResult result = bday::CheckBirthdays(cmd.options, dates::Date{now.year, now.month, now.day});
+  if (!result.readError && result.found > 0) FinishWithKey(cmd.options, result);
+
+  bday::SetColour(bday::kLightGrey);
+  bday::ResetColours();
+  return 0;
+}

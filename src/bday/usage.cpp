@@ -1,0 +1,43 @@
+#include "bday/usage.h"
+
+#include <string_view>
+
+#include "bday/output.h"
+#include "platform/cp850.h"
+
+namespace bday {
+
+using namespace platform::literals;
+
+void PrintUsage() {
+  static constexpr std::string_view kLines[] = {
+      "Syntax: Pelkbday.EXE [/W:w] [/S:s] [/L:l] [/D:d] [/T:t]",
+      "Wenn die Default Werte für Dich ok sind, dann brauchen diese nicht angegeben"_cp,
+      "werden. Auf gut deutsch: Die Parameter sind optional.",
+      "w = 0 oder 1, wobei 0 heisst, dass nach der Prüfung NICHT auf eine Taste"_cp,
+      "    gewartet wird, auch wenn ein Geburtstag gefunden wurde.",
+      "    Default = /W:1",
+      "s = Dateiname der Semaphore. Ein Textfile das bei einem oder mehreren",
+      "    Geburtstagen geschrieben wird.",
+      "    Der Dateiname darf keine Leerzeichen enthalten, lange Dateinamen (nur",
+      "    eben ohne Leerzeichen) sind ok!",
+      "    Default = kein Textfile schreiben",
+      "l = 0 oder 1, wobei 0 heisst, dass bei Geburtstagen KEIN Liedchen gespielt",
+      "    wird.",
+      "    Default = /L:1",
+      "d = Dateiname der Pelk Daten, in der gesucht werden soll.",
+      "    Default = /D:Pelk.DAT",
+      "t = Tage vor dem Geburtstag, nach denen geprüft wird."_cp,
+      "    Default = /T:0 (heute)",
+      "Also z.B. Pelkbday.EXE /W:0 /S:Pelk.Geb /L:0",
+      "wuerde bei Geburtstagen die Geburtstagskinder in die Datei Pelk.Geb auflisten,",
+      "kein Liedchen spielen, und auch nicht auf eine Taste warten.",
+  };
+  for (int i = 0; i < 21; ++i) {
+    const int line = i + 1;
+    SetColour(line == 1 ? kWhite : line <= 3 ? kYellow : line <= 18 ? kWhite : kLightGrey);
+    WriteLine(kLines[i]);
+  }
+}
+
+}  // namespace bday

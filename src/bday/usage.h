@@ -1,0 +1,8 @@
+// The usage text of Pelkbday ("/?").
+#pragma once
+
+namespace bday {
+
+void PrintUsage();
+
+}  // namespace bday
