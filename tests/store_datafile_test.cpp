@@ -1,0 +1,210 @@
+// The data file as bytes: loading (header, headerless, empty, torn, too
+// many records) and the byte image that is written.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "platform/cp850.h"
+#include "store/data_file_codec.h"
+
+using namespace platform::literals;
+
+namespace {
+
+std::string RecordBytes(const store::AddressRecord& r) {
+  return std::string(reinterpret_cast<const char*>(&r), sizeof r);
+}
+
+store::AddressRecord Address(const std::string& name, const std::string& vorname = "") {
+  store::AddressRecord r{};
+  r.Name.set(name);
+  r.Vorname.set(vorname);
+  return r;
+}
+
+class DataFileTest : public ::testing::Test {
+ protected:
+  void SetUp() override { store::ResetList(); }
+  void TearDown() override { store::ResetList(); }
+};
+
+// The header image written byte by byte from the record table.
+std::string ExpectedHeaderImage() {
+  std::string h(464, '\0');
+  auto put = [&](size_t offset, std::string_view text) {
+    h[offset] = static_cast<char>(text.size());
+    for (size_t i = 0; i < text.size(); ++i) h[offset + 1 + i] = text[i];
+  };
+  std::string name = "PelkDatenVersion 1.80";
+  name += char(26);
+  name += "30";
+  put(0, name);
+  put(31, "30");   // Vorname
+  put(62, "30");   // Strasse
+  put(93, "10");   // PLZ
+  put(104, "30");  // Ort
+  put(135, "3");   // Land
+  put(139, "20");
+  put(160, "20");
+  put(181, "20");
+  put(202, "15");
+  put(218, "15");
+  put(234, "15");
+  put(250, "20");  // Fax
+  put(271, "10");  // Geboren
+  put(282, "25");  // User1
+  put(308, "25");  // User2
+  put(334, "55");  // User0
+  put(390, "55");  // eMail
+  put(447, "12");  // MemoDatei
+  return h;
+}
+
+TEST_F(DataFileTest, WrittenImageIsByteExact) {
+  std::string file = RecordBytes(store::HeaderRecord());
+  store::AddressRecord a = Address("Zander", "Udo");
+  a.Land.set("D");
+  a.eMail.set("udo@example.org");
+  a.Kennung = 0x05;
+  store::SetGruppen(a, 0x103);
+  file += RecordBytes(a);
+  file += RecordBytes(Address("Adler", "Karl"));
+  ASSERT_EQ(store::LoadAddresses(file).status, store::LoadStatus::Ok);
+
+  std::string expected = ExpectedHeaderImage();
+  std::string adler(464, '\0');
+  adler[0] = 5;
+  std::memcpy(&adler[1], "Adler", 5);
+  adler[31] = 4;
+  std::memcpy(&adler[32], "Karl", 4);
+  std::string zander(464, '\0');
+  zander[0] = 6;
+  std::memcpy(&zander[1], "Zander", 6);
+  zander[31] = 3;
+  std::memcpy(&zander[32], "Udo", 3);
+  zander[135] = 1;
+  zander[136] = 'D';
+  zander[390] = 15;
+  std::memcpy(&zander[391], "udo@example.org", 15);
+  zander[446] = 0x05;
+  zander[460] = 0x03;
+  zander[461] = 0x01;
+  expected += adler + zander;
+  EXPECT_EQ(store::SerialiseAddresses(), expected);
+}
+
+TEST_F(DataFileTest, HeaderOfAnyOlderVersionIsRewrittenAs180) {
+  store::AddressRecord old{};
+  old.Name.set("PelkDatenVersion 1.70");
+  old.Telefon1.set("99");
+  std::string file = RecordBytes(old) + RecordBytes(Address("A"));
+  auto result = store::LoadAddresses(file);
+  EXPECT_TRUE(result.hadHeader);
+  EXPECT_EQ(store::AddressCount, 1);
+  EXPECT_EQ(store::SerialiseAddresses().substr(0, 464), ExpectedHeaderImage());
+}
+
+TEST_F(DataFileTest, HeaderlessFileTakesItsFirstRecordAsAddressOne) {
+  std::string file = RecordBytes(Address("Meier")) + RecordBytes(Address("Adler"));
+  auto result = store::LoadAddresses(file);
+  EXPECT_EQ(result.status, store::LoadStatus::Ok);
+  EXPECT_FALSE(result.hadHeader);
+  ASSERT_EQ(store::AddressCount, 2);
+  EXPECT_TRUE(store::IsHeader(store::Slot(0)));
+  EXPECT_EQ(store::Slot(1).Name.get(), "Adler");
+  EXPECT_EQ(store::Slot(2).Name.get(), "Meier");
+  // The next write adds the header.
+  std::string image = store::SerialiseAddresses();
+  EXPECT_EQ(image.size(), 3u * 464);
+  EXPECT_EQ(image.substr(0, 464), ExpectedHeaderImage());
+}
+
+TEST_F(DataFileTest, EmptyHeaderOnlyAndTornFiles) {
+  EXPECT_EQ(store::LoadAddresses("").status, store::LoadStatus::Empty);
+  EXPECT_EQ(store::AddressCount, 0);
+
+  auto only = store::LoadAddresses(RecordBytes(store::HeaderRecord()));
+  EXPECT_EQ(only.status, store::LoadStatus::Ok);
+  EXPECT_EQ(store::AddressCount, 0);
+
+  for (size_t size : {1u, 463u, 465u, 928u + 100u}) {
+    std::string bytes = RecordBytes(store::HeaderRecord()) + RecordBytes(Address("A")) + RecordBytes(Address("B"));
+    bytes.resize(size);
+    auto torn = store::LoadAddresses(bytes);
+    EXPECT_EQ(torn.status, store::LoadStatus::ReadError) << size;
+    EXPECT_EQ(store::AddressCount, 0) << size;
+  }
+}
+
+TEST_F(DataFileTest, RecordsAreNormalisedOnLoad) {
+  store::AddressRecord dirty = Address("Adler");
+  std::memset(dirty.Name.data + 5, 'q', 25);  // garbage behind the text
+  dirty.PLZ.len = 255;
+  std::string file = RecordBytes(store::HeaderRecord()) + RecordBytes(dirty);
+  store::LoadAddresses(file);
+  ASSERT_EQ(store::AddressCount, 1);
+  const store::AddressRecord& r = store::Slot(1);
+  EXPECT_EQ(r.Name.get(), "Adler");
+  for (int i = 5; i < 30; ++i) EXPECT_EQ(r.Name.data[i], 0);
+  EXPECT_EQ(r.PLZ.len, 10);
+}
+
+TEST_F(DataFileTest, SpinnerTurnsEveryTwentyRecords) {
+  std::string file = RecordBytes(store::HeaderRecord());
+  for (int i = 0; i < 44; ++i) file += RecordBytes(Address("N" + std::to_string(i)));
+  int turns = 0;
+  store::LoadAddresses(file, [&] { ++turns; });
+  EXPECT_EQ(store::AddressCount, 44);
+  EXPECT_EQ(turns, 3);  // before records 0, 20 and 40
+}
+
+TEST_F(DataFileTest, AtMost9999AddressesAndTheRestIsReported) {
+  const std::string one = RecordBytes(Address("X"));
+  const std::string header = RecordBytes(store::HeaderRecord());
+  std::string file = header;
+  for (int i = 0; i < 9999; ++i) file += one;
+  auto full = store::LoadAddresses(file);
+  EXPECT_EQ(store::AddressCount, 9999);
+  EXPECT_FALSE(full.truncated);
+
+  file += one;
+  auto over = store::LoadAddresses(file);
+  EXPECT_EQ(store::AddressCount, 9999);
+  EXPECT_TRUE(over.truncated);
+  EXPECT_EQ(over.recordsInFile, 10001);
+
+  std::string headerless;
+  for (int i = 0; i < 9999; ++i) headerless += one;
+  EXPECT_FALSE(store::LoadAddresses(headerless).truncated);
+  EXPECT_EQ(store::AddressCount, 9999);
+  headerless += one;
+  EXPECT_TRUE(store::LoadAddresses(headerless).truncated);
+  EXPECT_EQ(store::AddressCount, 9999);
+}
+
+TEST_F(DataFileTest, LoadSortsAndRebuildsJumpMarks) {
+  store::AddressRecord z = Address(std::string("Ärger"_cp));
+  store::SetJumpMark(z, 2);
+  std::string file = RecordBytes(store::HeaderRecord()) + RecordBytes(z) + RecordBytes(Address("Zander"));
+  store::JumpMarks[4] = 9;
+  store::LoadAddresses(file);
+  EXPECT_EQ(store::Slot(1).Name.get(), "Zander");
+  EXPECT_EQ(store::JumpMarks[2], 2);
+  EXPECT_EQ(store::JumpMarks[4], 0);
+}
+
+TEST_F(DataFileTest, NewListHoldsOneSampleAddress) {
+  store::StartNewList();
+  EXPECT_EQ(store::AddressCount, 1);
+  EXPECT_TRUE(store::DataModified);
+  EXPECT_EQ(store::Slot(1).Land.get(), "D");
+  EXPECT_FALSE(store::Slot(1).Name.empty());
+  EXPECT_TRUE(store::Slot(1).Telefon2.empty());
+  EXPECT_TRUE(store::Slot(1).Fax.empty());
+  EXPECT_TRUE(store::Slot(1).User2.empty());
+  EXPECT_TRUE(store::IsHeader(store::Slot(0)));
+}
+
+}  // namespace

@@ -1,0 +1,249 @@
+// The sorted address list: collation, the quicksort with its order of equal
+// keys, jump marks, insertion, removal and the two finds.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/cp850.h"
+#include "store/address_list.h"
+
+using namespace platform::literals;
+
+namespace {
+
+struct Entry {
+  std::string name;
+  std::string vorname;
+  std::string ort = {};  // tells records with equal keys apart
+  int mark = 0;
+  uint32_t groups = 0;
+};
+
+class ListTest : public ::testing::Test {
+ protected:
+  void SetUp() override { store::ResetList(); }
+  void TearDown() override { store::ResetList(); }
+
+  static void Fill(const std::vector<Entry>& entries) {
+    store::ResetList();
+    store::Slots[0] = std::make_unique<store::AddressRecord>(store::HeaderRecord());
+    int32_t i = 0;
+    for (const Entry& e : entries) {
+      auto r = std::make_unique<store::AddressRecord>();
+      r->Name.set(e.name);
+      r->Vorname.set(e.vorname);
+      r->Ort.set(e.ort);
+      store::SetJumpMark(*r, e.mark);
+      store::SetGruppen(*r, e.groups);
+      store::Slots[static_cast<size_t>(++i)] = std::move(r);
+    }
+    store::AddressCount = i;
+  }
+  static std::vector<std::string> Orte() {
+    std::vector<std::string> out;
+    for (int32_t i = 1; i <= store::AddressCount; ++i) out.push_back(store::Slot(i).Ort.get());
+    return out;
+  }
+  static std::vector<std::string> Names() {
+    std::vector<std::string> out;
+    for (int32_t i = 1; i <= store::AddressCount; ++i) out.push_back(store::Slot(i).Name.get());
+    return out;
+  }
+};
+
+TEST(CollationKeyTest, UpperCasesAsciiAndTheThreeUmlautsOnly) {
+  EXPECT_EQ(store::CollationKey("abcxyz ABC 09"), "ABCXYZ ABC 09");
+  EXPECT_EQ(store::CollationKey("äöü"_cp), std::string("ÄÖÜ"_cp));
+  // ß, accented letters and the capitals stay as they are.
+  EXPECT_EQ(store::CollationKey("ßéàÄ"_cp), std::string("ßéàÄ"_cp));
+}
+
+TEST(CollationKeyTest, ComparesUnsignedBytesWithPrefixFirst) {
+  EXPECT_LT(store::CompareKeys("AB", "ABC"), 0);
+  EXPECT_GT(store::CompareKeys("ABC", "AB"), 0);
+  EXPECT_EQ(store::CompareKeys("", ""), 0);
+  EXPECT_LT(store::CompareKeys("Z", "Ä"_cp), 0);  // 0x5A < 0x8E
+  EXPECT_LT(store::CompareKeys("Ü"_cp, "ß"_cp), 0);
+}
+
+TEST_F(ListTest, EqualKeysComeOutInTheOrderOfTheClassicQuicksort) {
+  // Traced by hand: the name pass gives A2 A1 B3 B1 B2, the first-name pass
+  // (equal first names) then exchanges within each run: A1 A2 | B2 B1 B3.
+  Fill({{"B", "x", "B1"}, {"A", "x", "A1"}, {"B", "x", "B2"}, {"A", "x", "A2"}, {"B", "x", "B3"}});
+  store::SortAddresses(1, store::AddressCount);
+  EXPECT_EQ(Orte(), (std::vector<std::string>{"A1", "A2", "B2", "B1", "B3"}));
+}
+
+TEST_F(ListTest, CaseAndUmlautsDoNotSeparateNamesAndFirstNamesDecide) {
+  Fill({{std::string("MÜLLER"_cp), "Zoe", "1"},
+        {std::string("müller"_cp), "anna", "2"},
+        {"Zander", "Y", "3"},
+        {std::string("ärger"_cp), "B", "4"},
+        {std::string("Ärger"_cp), "A", "5"},
+        {"adler", "c", "6"}});
+  store::SortAddresses(1, store::AddressCount);
+  // Z before Ä/ä (0x8E sorts after Z); müller/MÜLLER are one key, ordered by first name.
+  EXPECT_EQ(Orte(), (std::vector<std::string>{"6", "2", "1", "3", "5", "4"}));
+}
+
+TEST_F(ListTest, SortingASubRangeLeavesTheSlotsBeforeItAndNeverMovesTheHeader) {
+  Fill({{"Z", "", "1"}, {"C", "", "2"}, {"B", "", "3"}, {"A", "", "4"}});
+  store::SortAddresses(2, 4);
+  EXPECT_EQ(Orte(), (std::vector<std::string>{"1", "4", "3", "2"}));
+
+  // An address that carries the header's own name must stay an address.
+  Fill({{std::string(store::kHeaderName), "", "addr"}});
+  store::SortAddresses(1, 1);
+  EXPECT_TRUE(store::IsHeader(store::Slot(0)));
+  EXPECT_EQ(store::Slot(0).Ort.get(), "30");  // the header's own field
+  EXPECT_EQ(store::Slot(1).Ort.get(), "addr");
+}
+
+TEST_F(ListTest, SortRebuildsJumpMarksAndTheLaterAddressWins) {
+  Fill({{"D", "", "d", 3}, {"A", "", "a", 7}, {"C", "", "c", 3}, {"B", "", "b", 0}});
+  store::JumpMarks[5] = 2;  // stale entry, must be cleared
+  store::SortAddresses(1, store::AddressCount);
+  ASSERT_EQ(Orte(), (std::vector<std::string>{"a", "b", "c", "d"}));
+  EXPECT_EQ(store::JumpMarks[7], 1);
+  EXPECT_EQ(store::JumpMarks[3], 4);  // c (3) and d (4) carry mark 3
+  EXPECT_EQ(store::JumpMarks[5], 0);
+}
+
+TEST_F(ListTest, InsertSortedPlacesByNameBlankFirstNameAndKeepsMarksTrue) {
+  Fill({{"Adler", "Karl", "1", 2}, {"Meier", "Hans", "2"}, {"Zander", "Udo", "3", 4}});
+  store::SortAddresses(1, 3);
+  auto fresh = std::make_unique<store::AddressRecord>();
+  fresh->Name.set("meier");
+  fresh->Vorname.set("Anna");
+  fresh->Ort.set("new");
+  store::Slots[4] = std::move(fresh);
+  store::AddressCount = 4;
+  EXPECT_EQ(store::InsertSorted(), 2);
+  EXPECT_EQ(Orte(), (std::vector<std::string>{"1", "new", "2", "3"}));
+  EXPECT_EQ(store::JumpMarks[2], 1);
+  EXPECT_EQ(store::JumpMarks[4], 4);  // Zander moved from 3 to 4
+
+  // Beyond every key: stays last.
+  auto last = std::make_unique<store::AddressRecord>();
+  last->Name.set(std::string("Öztürk"_cp));
+  store::Slots[5] = std::move(last);
+  store::AddressCount = 5;
+  EXPECT_EQ(store::InsertSorted(), 5);
+}
+
+TEST_F(ListTest, RemoveCurrentAddressShiftsTheRestDown) {
+  Fill({{"A", "", "1"}, {"B", "", "2", 6}, {"C", "", "3", 1}});
+  store::SortAddresses(1, 3);
+  store::CurrentIndex = 2;
+  ASSERT_TRUE(store::RemoveCurrentAddress());
+  EXPECT_EQ(store::AddressCount, 2);
+  EXPECT_EQ(Orte(), (std::vector<std::string>{"1", "3"}));
+  EXPECT_EQ(store::Slots[3], nullptr);
+  EXPECT_EQ(store::JumpMarks[6], 0);  // went with its address
+  EXPECT_EQ(store::JumpMarks[1], 2);
+  store::CurrentIndex = 3;
+  EXPECT_FALSE(store::RemoveCurrentAddress());
+  EXPECT_EQ(store::AddressCount, 2);
+}
+
+TEST_F(ListTest, FindByInitialIgnoresAsciiCaseButNotUmlauts) {
+  Fill({{"Adler", ""}, {"bauer", ""}, {"Maier", ""}, {"meier", ""}, {"Mohr", ""}, {"Zander", ""},
+        {std::string("Ärger"_cp), ""}, {std::string("Öl"_cp), ""}});
+  store::SortAddresses(1, store::AddressCount);
+  ASSERT_EQ(store::Slot(3).Name.get(), "Maier");
+  EXPECT_EQ(store::FindByInitial('m'), 3);
+  EXPECT_EQ(store::FindByInitial('M'), 3);
+  EXPECT_EQ(store::FindByInitial('B'), 2);
+  EXPECT_EQ(store::FindByInitial('a'), 1);
+  EXPECT_EQ(store::FindByInitial('q'), 0);
+  EXPECT_EQ(store::FindByInitial(0x8E), 7);  // Ä
+  EXPECT_EQ(store::FindByInitial(0x84), 0);  // ä is not upper-cased here
+  EXPECT_EQ(store::FindByInitial(0x94), 0);  // ö
+  store::ResetList();
+  EXPECT_EQ(store::FindByInitial('A'), 0);
+}
+
+TEST_F(ListTest, FindByPrefixJoinsNameAndFirstNameAndHonoursTheGroups) {
+  Fill({{"Meier", "Anton", "1", 0, 0x1}, {"Meier", "Hans", "2", 0, 0x2}, {"Meierhans", "", "3", 0, 0x4},
+        {"Rarir", "Rudi", "4"}, {"Adler", "", "5"}});
+  store::SortAddresses(1, store::AddressCount);
+  auto orte = Orte();
+  auto at = [&](const std::string& ort) {
+    for (size_t i = 0; i < orte.size(); ++i)
+      if (orte[i] == ort) return static_cast<int32_t>(i + 1);
+    return 0;
+  };
+  EXPECT_EQ(store::FindByPrefix("meierha"), at("2"));
+  EXPECT_EQ(store::FindByPrefix("MEIER"), at("1"));
+  EXPECT_EQ(store::FindByPrefix("meier ha"), 0);  // no blank between the two
+  EXPECT_EQ(store::FindByPrefix("rarirru"), at("4"));
+  EXPECT_EQ(store::FindByPrefix(""), 0);
+  EXPECT_EQ(store::FindByPrefix("x"), 0);
+
+  store::GroupFilter = 0x4;  // group 3 only
+  EXPECT_EQ(store::FindByPrefix("meierha"), at("3"));
+  store::GroupFilter = 0x8;
+  EXPECT_EQ(store::FindByPrefix("meier"), 0);
+  store::GroupFilter = store::kGroupAllBit;
+  EXPECT_EQ(store::FindByPrefix("meier"), at("1"));
+}
+
+TEST_F(ListTest, FindOwnAddressTakesTheLowestIndex) {
+  Fill({{"A", ""}, {"B", ""}, {"C", ""}});
+  EXPECT_EQ(store::FindOwnAddress(), 0);
+  store::SetOwnAddress(store::Slot(3), true);
+  store::SetOwnAddress(store::Slot(2), true);
+  EXPECT_EQ(store::FindOwnAddress(), 2);
+  store::SetOwnAddress(store::Slot(2), false);
+  EXPECT_EQ(store::FindOwnAddress(), 3);
+}
+
+TEST(RecordTest, KennungAndGruppenHelpers) {
+  store::AddressRecord r{};
+  store::SetOwnAddress(r, true);
+  store::SetJumpMark(r, 5);
+  EXPECT_EQ(r.Kennung, 0x0B);
+  EXPECT_EQ(store::JumpMarkOf(r), 5);
+  EXPECT_TRUE(store::IsOwnAddress(r));
+  store::SetJumpMark(r, 0);
+  EXPECT_EQ(r.Kennung, 0x01);
+  store::SetGruppen(r, 0x00000105);
+  EXPECT_EQ(r.Gruppen[0], 0x05);
+  EXPECT_EQ(r.Gruppen[1], 0x01);
+  EXPECT_EQ(r.Gruppen[2], 0x00);
+  EXPECT_EQ(store::GetGruppen(r), 0x105u);
+  EXPECT_TRUE(store::InGroupSelection(r, 0x4));
+  EXPECT_FALSE(store::InGroupSelection(r, 0x2));
+  EXPECT_TRUE(store::InGroupSelection(r, store::kGroupAllBit));
+}
+
+TEST(RecordTest, PStringCutsToCapacity) {
+  store::PString<3> s;
+  s.set("Deutschland");
+  EXPECT_EQ(s.get(), "Deu");
+  s.len = 200;  // as a damaged file might hold it
+  EXPECT_EQ(s.size(), 3u);
+}
+
+TEST(RecordTest, NormaliseCutsLengthsAndZeroesTheBytesBehindEachText) {
+  store::AddressRecord r{};
+  std::memset(static_cast<void*>(&r), 'x', sizeof r);
+  r.Name.len = 3;
+  r.Land.len = 250;
+  r.Kennung = 0x07;
+  store::NormaliseRecord(r);
+  EXPECT_EQ(r.Name.get(), "xxx");
+  EXPECT_EQ(r.Name.data[3], 0);
+  EXPECT_EQ(r.Name.data[29], 0);
+  EXPECT_EQ(r.Land.len, 3);
+  EXPECT_EQ(r.Land.get(), "xxx");
+  EXPECT_EQ(r.Vorname.len, 30);  // 'x' = 120 > 30: cut
+  EXPECT_EQ(r.Vorname.size(), 30u);
+  EXPECT_EQ(r.Kennung, 0x07);
+  EXPECT_EQ(store::GetGruppen(r), 0x78787878u);
+}
+
+}  // namespace
