@@ -1,0 +1,189 @@
+// The file layer under the data file: atomic replacement, appends,
+// attributes, free space, errno numbers.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include "platform/files.h"
+#include "platform/runtime_error.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+class FilesTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    char tmpl[] = "/tmp/pelk_files_XXXXXX";
+    ASSERT_NE(::mkdtemp(tmpl), nullptr);
+    dir_ = std::string(tmpl) + "/";
+  }
+  void TearDown() override { fs::remove_all(dir_); }
+  std::string Read(const std::string& path) {
+    std::string s;
+    EXPECT_TRUE(platform::ReadWholeFile(path, s));
+    return s;
+  }
+  int EntriesInDir() { return static_cast<int>(std::distance(fs::directory_iterator(dir_), fs::directory_iterator())); }
+  std::string dir_;
+};
+
+TEST_F(FilesTest, ReplaceWritesNewAndReplacesOldKeepingTheMode) {
+  const std::string path = dir_ + "Pelk.DAT";
+  ASSERT_TRUE(platform::ReplaceFileAtomically(path, "first"));
+  EXPECT_EQ(Read(path), "first");
+  ASSERT_EQ(::chmod(path.c_str(), 0640), 0);
+  ASSERT_TRUE(platform::ReplaceFileAtomically(path, std::string(5000, 'x')));
+  EXPECT_EQ(Read(path).size(), 5000u);
+  struct stat st;
+  ASSERT_EQ(::stat(path.c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 07777, 0640u);
+  EXPECT_EQ(EntriesInDir(), 1);  // no temporary file left
+  // A read-only file (write bits gone) is replaced too.
+  ASSERT_TRUE(platform::SetReadOnly(path));
+  ASSERT_TRUE(platform::ReplaceFileAtomically(path, ""));
+  EXPECT_EQ(Read(path), "");
+}
+
+TEST_F(FilesTest, FailedWriteLeavesTheOldFileWhole) {
+  const std::string path = dir_ + "Pelk.DAT";
+  const std::string old(3000, 'o');
+  ASSERT_TRUE(platform::ReplaceFileAtomically(path, old));
+
+  // A file size limit makes the write fail half way, as a full disk would.
+  struct rlimit saved;
+  ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &saved), 0);
+  auto oldHandler = ::signal(SIGXFSZ, SIG_IGN);
+  struct rlimit small = saved;
+  small.rlim_cur = 1000;
+  ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
+  int error = 0;
+  bool ok = platform::ReplaceFileAtomically(path, std::string(4000, 'n'), &error);
+  ::setrlimit(RLIMIT_FSIZE, &saved);
+  ::signal(SIGXFSZ, oldHandler);
+
+  EXPECT_FALSE(ok);
+  EXPECT_NE(error, 0);
+  EXPECT_EQ(Read(path), old);
+  EXPECT_EQ(EntriesInDir(), 1);
+}
+
+TEST_F(FilesTest, AtomicFileAppearsOnlyOnCommit) {
+  const std::string path = dir_ + "PelkNeu.DAT";
+  {
+    platform::AtomicFile f;
+    ASSERT_TRUE(f.Open(path));
+    ASSERT_TRUE(f.Write("abc"));
+    EXPECT_FALSE(platform::FileExists(path));
+  }  // abandoned
+  EXPECT_FALSE(platform::FileExists(path));
+  EXPECT_EQ(EntriesInDir(), 0);
+  platform::AtomicFile g;
+  ASSERT_TRUE(g.Open(path));
+  ASSERT_TRUE(g.Write("abc"));
+  ASSERT_TRUE(g.Write("def"));
+  ASSERT_TRUE(g.Commit());
+  EXPECT_EQ(Read(path), "abcdef");
+  int error = 0;
+  platform::AtomicFile h;
+  EXPECT_FALSE(h.Open(dir_ + "missing/x.DAT", &error));
+  EXPECT_EQ(error, 2);
+}
+
+TEST_F(FilesTest, AppendCreatesAndExtends) {
+  const std::string path = dir_ + "Pelk.$$$";
+  ASSERT_TRUE(platform::AppendToFile(path, "ab"));
+  ASSERT_TRUE(platform::AppendToFile(path, "cd"));
+  EXPECT_EQ(Read(path), "abcd");
+  int error = 0;
+  EXPECT_FALSE(platform::AppendToFile(dir_ + "no/such", "x", &error));
+  EXPECT_EQ(error, 2);
+}
+
+TEST_F(FilesTest, ArchiveAndReadOnlyAttributes) {
+  const std::string path = dir_ + "a";
+  ASSERT_TRUE(platform::ReplaceFileAtomically(path, "x"));
+  ASSERT_EQ(::chmod(path.c_str(), 0666), 0);
+  ASSERT_TRUE(platform::SetReadOnly(path));
+  struct stat st;
+  ASSERT_EQ(::stat(path.c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 07777, 0444u);
+  ASSERT_TRUE(platform::SetArchive(path));
+  ASSERT_EQ(::stat(path.c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 07777, 0644u);
+  EXPECT_FALSE(platform::SetArchive(dir_ + "missing"));
+  EXPECT_FALSE(platform::SetReadOnly(dir_ + "missing"));
+}
+
+TEST_F(FilesTest, SmallHelpers) {
+  const std::string a = dir_ + "a", b = dir_ + "b";
+  EXPECT_FALSE(platform::FileExists(a));
+  EXPECT_FALSE(platform::FileSize(a).has_value());
+  std::string out = "junk";
+  int error = 0;
+  EXPECT_FALSE(platform::ReadWholeFile(a, out, &error));
+  EXPECT_EQ(error, 2);
+  EXPECT_TRUE(out.empty());
+  ASSERT_TRUE(platform::ReplaceFileAtomically(a, "12345"));
+  EXPECT_EQ(platform::FileSize(a).value(), 5u);
+  EXPECT_TRUE(platform::IsRegularFile(a));
+  EXPECT_FALSE(platform::IsRegularFile(dir_));
+  ASSERT_TRUE(platform::RenameFile(a, b));
+  EXPECT_FALSE(platform::FileExists(a));
+  ASSERT_TRUE(platform::ReplaceFileAtomically(a, "new"));
+  EXPECT_FALSE(platform::RenameNoReplace(a, b, &error));
+  EXPECT_EQ(error, 80);
+  EXPECT_EQ(Read(b), "12345");
+  ASSERT_TRUE(platform::DeleteFile(b));
+  EXPECT_TRUE(platform::RenameNoReplace(a, b));
+  EXPECT_EQ(Read(b), "new");
+  EXPECT_FALSE(platform::DeleteFile(a, &error));
+  EXPECT_EQ(error, 2);
+  EXPECT_EQ(platform::DirectoryOf("/x/y/Pelk.DAT"), "/x/y/");
+  EXPECT_EQ(platform::DirectoryOf("Pelk.DAT"), "");
+}
+
+TEST_F(FilesTest, FreeSpaceAndFileSystemType) {
+  auto free = platform::FreeBytes(dir_ + "not-yet-there.DAT");
+  ASSERT_TRUE(free.has_value());
+  EXPECT_GT(*free, 0u);
+  EXPECT_FALSE(platform::IsFatFileSystem(dir_));
+  EXPECT_FALSE(platform::FreeBytes("/no/such/dir/x").has_value());
+}
+
+TEST(DosErrorTest, MapsErrnoToTheClassicNumbers) {
+  struct Case {
+    int err;
+    bool writing;
+    int dos;
+  } cases[] = {{ENOENT, false, 2},  {ENOTDIR, false, 3}, {EMFILE, false, 4},  {ENFILE, false, 4},
+               {EACCES, false, 5},  {EPERM, false, 5},   {EBADF, false, 6},   {ENOMEM, false, 8},
+               {EROFS, true, 19},   {EIO, true, 29},     {EIO, false, 30},    {EBUSY, false, 32},
+               {ENOSPC, true, 39},  {EEXIST, false, 80}, {EINVAL, false, 87}, {ENAMETOOLONG, false, 206},
+               {EXDEV, false, 31},  {0, false, 31}};
+  for (const Case& c : cases) EXPECT_EQ(platform::DosErrorFromErrno(c.err, c.writing), c.dos) << c.err;
+}
+
+TEST(DosErrorTest, IoErrorsThrowTheRuntimeErrorCode) {
+  try {
+    platform::ThrowIoError(ENOSPC, true);
+    FAIL();
+  } catch (const platform::RuntimeError& e) {
+    EXPECT_EQ(e.code, 101);
+  }
+  try {
+    platform::ThrowIoError(EACCES, false);
+    FAIL();
+  } catch (const platform::RuntimeError& e) {
+    EXPECT_EQ(e.code, 5);
+  }
+}
+
+}  // namespace
