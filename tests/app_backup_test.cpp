@@ -1,0 +1,165 @@
+// The backup thread as the program runs it: no thread for BACKUPNUM 0, the
+// copy of the list taken at the start, the notices the main thread shows for
+// the thread, and the wait at the quit.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <thread>
+
+#include "app/backup_ui.h"
+#include "app/config.h"
+#include "app/program_dir.h"
+#include "app/run_flags.h"
+#include "platform/clock.h"
+#include "platform/cp850.h"
+#include "platform/files.h"
+#include "platform/runtime_error.h"
+#include "store/address_list.h"
+#include "store/backup.h"
+#include "store/journal.h"
+#include "support/tui_screen_fixture.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace platform::literals;
+using store::AddressRecord;
+
+constexpr uint8_t kDialog = 0x3F, kAccent = 0x3E;
+
+class BackupUi : public tuitest::ScreenTest {
+ protected:
+  void SetUp() override {
+    ScreenTest::SetUp();
+    char tmpl[] = "/tmp/pelk_backupui_XXXXXX";
+    ASSERT_NE(::mkdtemp(tmpl), nullptr);
+    dir_ = std::string(tmpl) + "/";
+    app::SetProgramDir(dir_);
+    store::SetSideFileDir(dir_);
+    app::TheConfig() = app::DefaultConfig();
+    app::TheConfig().BACKUPPFAD = dir_ + "BACKUP/";
+    fs::create_directory(dir_ + "BACKUP");
+    store::ResetList();
+    store::DataFileName = dir_ + "Pelk.DAT";
+    store::Slots[0] = std::make_unique<AddressRecord>(store::HeaderRecord());
+    for (const char* name : {"Abel", "Meier"}) {
+      AddressRecord r;
+      r.Name.assign_clean(name);
+      ++store::AddressCount;
+      store::Slots[static_cast<size_t>(store::AddressCount)] = std::make_unique<AddressRecord>(r);
+    }
+    store::TheBackupStatus.directoryMissing = false;
+    store::TheBackupStatus.writeError = 0;
+    app::BackupDone = false;
+  }
+  void TearDown() override {
+    store::JoinBackupThread();
+    store::ResetList();
+    store::SetSideFileDir("");
+    fs::remove_all(dir_);
+    ScreenTest::TearDown();
+  }
+  std::string dir_;
+};
+
+TEST_F(BackupUi, BackupNumZeroStartsNoThreadAndIsDoneAtOnce) {
+  app::TheConfig().BACKUPNUM = 0;
+  app::StartBackup();
+  EXPECT_TRUE(app::BackupDone);
+  store::JoinBackupThread();
+  EXPECT_TRUE(fs::is_empty(dir_ + "BACKUP"));
+}
+
+TEST_F(BackupUi, ThreadWritesTheListAsItWasAtItsStart) {
+  app::TheConfig().BACKUPNUM = 3;
+  app::StartBackup();
+  // The user goes on working while the thread writes.
+  store::Slot(1).Name.assign_clean("Changed");
+  store::Slots[static_cast<size_t>(store::AddressCount)].reset();
+  --store::AddressCount;
+  app::WaitForBackup();
+  EXPECT_TRUE(app::BackupDone);
+  std::string bytes;
+  ASSERT_TRUE(platform::ReadWholeFile(dir_ + "BACKUP/Pelk.001", bytes));
+  ASSERT_EQ(bytes.size(), 3 * store::kRecordSize);
+  EXPECT_EQ(bytes.substr(464, 5), std::string("\x04" "Abel"));
+  EXPECT_EQ(bytes.substr(928, 6), std::string("\x05" "Meier"));
+}
+
+TEST_F(BackupUi, MissingDirectoryIsShownByTheMainThreadOnce) {
+  app::TheConfig().BACKUPNUM = 3;
+  app::TheConfig().BACKUPPFAD = dir_ + "gone/";
+  app::StartBackup();
+  store::JoinBackupThread();
+  EXPECT_TRUE(app::BackupDone);
+  EXPECT_EQ(con->beeps(), 0);  // the thread shows nothing itself
+  FillPattern();
+  auto before = Snapshot();
+  EXPECT_THROW(app::PollBackupNotices(), platform::ScriptExhausted);
+  // Window (10, 6) to (70, 17).
+  EXPECT_EQ(con->Text(36, 6, 9), "[Hoppla!]");
+  std::string line = "BackUpPfad = " + dir_ + "gone/";
+  int col = 11 + 29 - int(line.size()) / 2;
+  EXPECT_EQ(con->Text(col, 8, int(line.size())), line);
+  EXPECT_EQ(con->Text(25, 10, 30), "Kann diesen Pfad nicht finden!");
+  EXPECT_EQ(con->Text(15, 12, 50), "Um die BackUp Funktion zu nutzen, muß ein gültiger"_cp);
+  EXPECT_EQ(con->Text(22, 13, 36), "Pfad in »Pelk.CFG« angegeben werden."_cp);
+  EXPECT_EQ(con->AttrAt(22, 13), kDialog);
+  EXPECT_EQ(con->Text(30, 15, 21), "Weiter mit 'ner Taste");
+  EXPECT_EQ(con->AttrAt(30, 15), kAccent);
+  EXPECT_EQ(con->beeps(), 1);
+  tui::CloseAllWindows();
+  EXPECT_EQ(Snapshot(), before);
+  app::PollBackupNotices();  // shown once only
+}
+
+TEST_F(BackupUi, MissingDirectoryInEnglish) {
+  tui::SetLanguage(tui::Language::English);
+  store::TheBackupStatus.directoryMissing = true;
+  con->Type("x");
+  FillPattern();
+  auto before = Snapshot();
+  app::PollBackupNotices();
+  EXPECT_EQ(Snapshot(), before);
+  store::TheBackupStatus.directoryMissing = true;
+  EXPECT_THROW(app::PollBackupNotices(), platform::ScriptExhausted);
+  EXPECT_EQ(con->Text(33, 10, 15), "Path not found!");
+  EXPECT_EQ(con->Text(17, 12, 47), "You must give an existing path in »Pelk.CFG« to"_cp);
+  EXPECT_EQ(con->Text(24, 13, 32), "use the backup function of Pelk.");
+  EXPECT_EQ(con->Text(28, 15, 25), "Press any key to continue");
+}
+
+TEST_F(BackupUi, WriteErrorOfTheThreadEndsTheProgramOnTheMainThread) {
+  store::TheBackupStatus.writeError = platform::kErrorDiskFull;
+  try {
+    app::PollBackupNotices();
+    FAIL() << "no runtime error";
+  } catch (const platform::RuntimeError& e) {
+    EXPECT_EQ(e.code, platform::kErrorDiskFull);
+  }
+  EXPECT_NO_THROW(app::PollBackupNotices());
+}
+
+TEST_F(BackupUi, QuitWaitsInAWindowAndDropsTheKeysTypedMeanwhile) {
+  FillPattern();
+  auto before = Snapshot();
+  con->Type("abc");
+  std::string seen;
+  std::thread fake([&] {
+    platform::SleepMs(50);  // wakes when the waiting main thread has moved the fake clock
+    seen = con->Text(18, 9, 45);
+    app::BackupDone = true;
+  });
+  app::WaitForBackup();
+  fake.join();
+  // Window (17, 7) to (63, 11).
+  EXPECT_EQ(seen, "  BackUp noch nicht beendet! Bitte warten.   ");
+  EXPECT_EQ(con->beeps(), 1);
+  EXPECT_EQ(con->PendingScript(), 0u);
+  EXPECT_EQ(Snapshot(), before);
+  EXPECT_GE(platform::NowMs(), 50);
+}
+
+}  // namespace
