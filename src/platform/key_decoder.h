@@ -25,6 +25,7 @@ class KeyDecoder {
   // 0x7F/0x08 is Ctrl-Backspace.
   explicit KeyDecoder(uint8_t eraseByte = 0x7F);
   void SetEraseByte(uint8_t b) { erase_ = b; }
+  uint8_t EraseByte() const { return erase_; }
 
   void Feed(std::string_view bytes);
   void Feed(uint8_t b);

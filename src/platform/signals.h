@@ -46,5 +46,7 @@ void RegisterTerminalRestore(int inFd, int outFd, const termios* saved, const ch
 void UnregisterTerminalRestore();
 // Restores the registered terminal at most once; async-signal-safe.
 void RestoreTerminalNow();
+// True once RestoreTerminalNow() restored the terminal: nothing more is drawn.
+bool TerminalRestored();
 
 }  // namespace platform

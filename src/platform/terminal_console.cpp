@@ -1,20 +1,545 @@
 #include "platform/terminal_console.h"
 
+#include <fcntl.h>
+#include <linux/kd.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/ioctl.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <chrono>
+#include <cstring>
+
+#include "platform/clock.h"
+#include "platform/cp850.h"
+#include "platform/runtime_error.h"
+#include "platform/signals.h"
+
 namespace platform {
 
-TerminalConsole::TerminalConsole(const TerminalOptions& options) : Console(80, 25), opt_(options) {}
+namespace {
+
+// Sequences we send (CSI = ESC [).
+constexpr std::string_view kSyncBegin = "\x1b[?2026h";  // synchronized update on
+constexpr std::string_view kSyncEnd = "\x1b[?2026l";
+constexpr std::string_view kAltScreenOn = "\x1b[?1049h";
+constexpr std::string_view kAltScreenOff = "\x1b[?1049l";
+constexpr std::string_view kCursorHide = "\x1b[?25l";
+constexpr std::string_view kCursorShow = "\x1b[?25h";
+constexpr std::string_view kPasteOn = "\x1b[?2004h";
+constexpr std::string_view kPasteOff = "\x1b[?2004l";
+constexpr std::string_view kModifyOtherKeysOn = "\x1b[>4;2m";
+constexpr std::string_view kModifyOtherKeysOff = "\x1b[>4;0m";
+constexpr std::string_view kKittyPush = "\x1b[>1u";  // disambiguate escape codes
+constexpr std::string_view kKittyPop = "\x1b[<u";
+constexpr std::string_view kCursorShapeDefault = "\x1b[0 q";
+constexpr std::string_view kCursorBlock = "\x1b[2 q";      // steady block
+constexpr std::string_view kCursorUnderline = "\x1b[4 q";  // steady underline
+constexpr std::string_view kSgrReset = "\x1b[0m";
+constexpr std::string_view kClearScreen = "\x1b[0m\x1b[H\x1b[2J";
+
+// UTF-8 of every cell byte as the screen shows it (PC glyphs for controls).
+struct GlyphTable {
+  char bytes[256][4];
+  uint8_t len[256];
+  GlyphTable() {
+    for (int b = 0; b < 256; ++b) {
+      std::string s;
+      AppendUtf8(s, GlyphOf(uint8_t(b)));
+      len[b] = uint8_t(s.size());
+      std::memcpy(bytes[b], s.data(), s.size());
+    }
+  }
+};
+const GlyphTable& Glyphs() {
+  static const GlyphTable table;
+  return table;
+}
+
+// DOS colour order → ANSI colour order (swap bits 0 and 2).
+int Ansi(int c) { return (c & 2) | ((c & 1) << 2) | ((c & 4) >> 2); }
+
+void AppendNumber(std::string& out, int n) {
+  char buf[12];
+  int len = 0;
+  do {
+    buf[len++] = char('0' + n % 10);
+    n /= 10;
+  } while (n > 0);
+  while (len > 0) out.push_back(buf[--len]);
+}
+
+// SIGWINCH and the wake-up of a blocked ReadKey.
+std::atomic<bool> g_resized{false};
+int g_wakePipe[2] = {-1, -1};
+
+void OnWinch(int) {
+  int saved = errno;
+  g_resized.store(true);
+  if (g_wakePipe[1] >= 0) {
+    char c = 1;
+    [[maybe_unused]] ssize_t n = ::write(g_wakePipe[1], &c, 1);
+  }
+  errno = saved;
+}
+
+void InstallWinch() {
+  static bool done = false;
+  if (done) return;
+  done = true;
+  if (::pipe2(g_wakePipe, O_NONBLOCK | O_CLOEXEC) != 0) g_wakePipe[0] = g_wakePipe[1] = -1;
+  struct sigaction sa{};
+  sa.sa_handler = OnWinch;
+  sigemptyset(&sa.sa_mask);
+  sa.sa_flags = SA_RESTART;
+  ::sigaction(SIGWINCH, &sa, nullptr);
+}
+
+bool MeasureFd(int fd, int* cols, int* rows) {
+  winsize ws{};
+  if (fd < 0 || ::ioctl(fd, TIOCGWINSZ, &ws) != 0 || ws.ws_col == 0 || ws.ws_row == 0) return false;
+  *cols = ws.ws_col;
+  *rows = ws.ws_row;
+  return true;
+}
+
+// The terminal's size: from the output, else the input, else the minimum.
+void Measure(const TerminalOptions& o, int* cols, int* rows) {
+  *cols = o.minCols;
+  *rows = o.minRows;
+  if (!MeasureFd(o.outFd, cols, rows)) MeasureFd(o.inFd, cols, rows);
+}
+
+int GridCols(const TerminalOptions& o) {
+  int c, r;
+  Measure(o, &c, &r);
+  return std::max(c, o.minCols);
+}
+int GridRows(const TerminalOptions& o) {
+  int c, r;
+  Measure(o, &c, &r);
+  return std::max(r, o.minRows);
+}
+
+int64_t RealMs() {
+  return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch())
+      .count();
+}
+
+}  // namespace
+
+TerminalConsole::TerminalConsole(const TerminalOptions& options)
+    : Console(GridCols(options), GridRows(options)), opt_(options), shown_(cells_.size()) {
+  int c, r;
+  Measure(opt_, &c, &r);
+  termCols_ = c;
+  termRows_ = r;
+  if (::tcgetattr(opt_.inFd, &saved_) == 0) {
+    haveSaved_ = true;
+    uint8_t erase = saved_.c_cc[VERASE];
+    decoder_.SetEraseByte(erase == 0x08 ? 0x08 : 0x7F);
+  }
+  int kbType = 0;
+  isVt_ = ::ioctl(opt_.inFd, KDGKBTYPE, &kbType) == 0;
+  if (opt_.watchResize) InstallWinch();
+  EnterModes(true);
+  std::string reset = LeaveSequence();
+  RegisterTerminalRestore(opt_.inFd, opt_.outFd, haveSaved_ ? &saved_ : nullptr, reset.c_str());
+}
+
 TerminalConsole::~TerminalConsole() { Restore(); }
-void TerminalConsole::Flush() {}
-bool TerminalConsole::KeyPressed() { return false; }
-uint8_t TerminalConsole::ReadKey() { return 0x1B; }
-void TerminalConsole::Beep() {}
-void TerminalConsole::Tone(int hz, int ms) { Console::Tone(hz, ms); }
-void TerminalConsole::Suspend() {}
-void TerminalConsole::Resume() {}
-void TerminalConsole::Restore() {}
-bool TerminalConsole::KittyKeyboard() const { return false; }
+
+std::string TerminalConsole::EnterSequence(bool first) const {
+  std::string s;
+  if (opt_.alternateScreen) {
+    s += kAltScreenOn;
+  } else if (first) {
+    // The normal screen: scroll what the terminal shows into its scroll-back
+    // instead of painting over it.
+    s += "\x1b[";
+    AppendNumber(s, termRows_.load());
+    s += ";1H";
+    s.append(size_t(termRows_.load()), '\n');
+    s += "\x1b[H";
+  }
+  s += kCursorHide;
+  s += kPasteOn;
+  if (opt_.extendedKeys) {
+    s += kModifyOtherKeysOn;
+    s += kKittyPush;
+  }
+  return s;
+}
+
+std::string TerminalConsole::LeaveSequence() const {
+  std::string s;
+  if (opt_.extendedKeys) {
+    s += kKittyPop;
+    s += kModifyOtherKeysOff;
+  }
+  s += kPasteOff;
+  s += kCursorShapeDefault;
+  s += kSgrReset;
+  s += kCursorShow;
+  if (opt_.alternateScreen) s += kAltScreenOff;
+  return s;
+}
+
+void TerminalConsole::SetRawMode() {
+  if (!haveSaved_) return;
+  termios raw = saved_;
+  // No echo, no line editing, Ctrl-C/Ctrl-Z/Ctrl-\ and Ctrl-S/Ctrl-Q are keys.
+  raw.c_iflag &= ~tcflag_t(IGNBRK | BRKINT | PARMRK | ISTRIP | INLCR | IGNCR | ICRNL | IXON | IXOFF);
+  raw.c_oflag &= ~tcflag_t(OPOST);
+  raw.c_lflag &= ~tcflag_t(ECHO | ECHONL | ICANON | ISIG | IEXTEN);
+  raw.c_cflag &= ~tcflag_t(CSIZE | PARENB);
+  raw.c_cflag |= CS8;
+  raw.c_cc[VMIN] = 1;
+  raw.c_cc[VTIME] = 0;
+  ::tcsetattr(opt_.inFd, TCSANOW, &raw);
+}
+
+// Caller holds mutex_ (or is the constructor).
+void TerminalConsole::EnterModes(bool first) {
+  SetRawMode();
+  WriteAll(EnterSequence(first));
+  active_ = true;
+  fullRedraw_ = true;
+  clearNext_ = !first || opt_.alternateScreen;
+  outX_ = outY_ = -1;
+  outAttr_ = -1;
+  outCursorVisible_ = 0;
+  outCursorShape_ = -1;
+}
+
+void TerminalConsole::LeaveModes(bool forGood) {
+  std::string s;
+  if (!opt_.alternateScreen && forGood) {
+    // The table stays on the normal screen; the shell goes on where the
+    // program left its cursor.
+    int y = std::clamp(cursorY_, 1, std::min(rows_, termRows_.load()));
+    int x = std::clamp(cursorX_, 1, std::min(cols_, termCols_.load()));
+    s += "\x1b[";
+    AppendNumber(s, y);
+    s += ';';
+    AppendNumber(s, x);
+    s += 'H';
+  }
+  s += LeaveSequence();
+  WriteAll(s);
+  if (haveSaved_) ::tcsetattr(opt_.inFd, forGood ? TCSAFLUSH : TCSADRAIN, &saved_);
+  active_ = false;
+}
+
+void TerminalConsole::WriteAll(std::string_view bytes) {
+  size_t done = 0;
+  int idle = 0;
+  while (done < bytes.size()) {
+    ssize_t n = ::write(opt_.outFd, bytes.data() + done, bytes.size() - done);
+    if (n > 0) {
+      done += size_t(n);
+      idle = 0;
+      continue;
+    }
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0 && errno == EAGAIN && ++idle < 100) {
+      pollfd p{opt_.outFd, POLLOUT, 0};
+      ::poll(&p, 1, 50);
+      continue;
+    }
+    break;  // the terminal is gone; nothing more to show
+  }
+  bytesWritten_ += done;
+  ++writes_;
+}
+
+void TerminalConsole::CheckResize() {
+  if (!g_resized.exchange(false)) return;
+  int c, r;
+  Measure(opt_, &c, &r);
+  termCols_ = c;
+  termRows_ = r;
+  fullRedraw_ = true;
+  clearNext_ = true;
+}
+
+void TerminalConsole::AppendSgr(std::string& out, uint8_t attr) {
+  bool blinkMode = !brightBackground_;
+  int fg = attr & 0x0F;
+  int bg = (attr >> 4) & 0x07;
+  bool high = attr & 0x80;
+  int fgCode = fg < 8 ? 30 + Ansi(fg) : 90 + Ansi(fg & 7);
+  int bgCode = (high && !blinkMode) ? 100 + Ansi(bg) : 40 + Ansi(bg);
+  bool blink = high && blinkMode;
+  out += "\x1b[";
+  int prev = outAttr_;
+  int prevFg = prev & 0x0F;
+  // Some terminals draw 90-97 as bold, which only SGR 0 takes back.
+  if (prev < 0 || (prevFg >= 8 && fg < 8)) {
+    out += "0;";
+    AppendNumber(out, fgCode);
+    out += ';';
+    AppendNumber(out, bgCode);
+    if (blink) out += ";5";
+  } else {
+    bool prevBlink = (prev & 0x80) && blinkMode;
+    int prevBgCode = ((prev & 0x80) && !blinkMode) ? 100 + Ansi((prev >> 4) & 7) : 40 + Ansi((prev >> 4) & 7);
+    bool any = false;
+    auto sep = [&] { if (any) out += ';'; any = true; };
+    if (fg != prevFg) { sep(); AppendNumber(out, fgCode); }
+    if (bgCode != prevBgCode) { sep(); AppendNumber(out, bgCode); }
+    if (blink != prevBlink) { sep(); out += blink ? "5" : "25"; }
+  }
+  out += 'm';
+  outAttr_ = attr;
+}
+
+void TerminalConsole::AppendMove(std::string& out, int x, int y) {
+  if (outX_ == x && outY_ == y) return;
+  if (outY_ == y && outX_ > 0 && x > outX_) {
+    out += "\x1b[";
+    if (x - outX_ > 1) AppendNumber(out, x - outX_);
+    out += 'C';  // cursor forward
+  } else if (outX_ > 0 && outY_ > 0 && x == 1 && y == outY_ + 1) {
+    out += "\r\n";
+  } else if (outX_ > 0 && outY_ == y && x == 1) {
+    out += '\r';
+  } else {
+    out += "\x1b[";
+    if (y != 1 || x != 1) AppendNumber(out, y);
+    if (x != 1) {
+      out += ';';
+      AppendNumber(out, x);
+    }
+    out += 'H';
+  }
+  outX_ = x;
+  outY_ = y;
+}
+
+// Caller holds mutex_.
+void TerminalConsole::Render(std::string& out) {
+  const GlyphTable& g = Glyphs();
+  bool all = fullRedraw_;
+  int tc = termCols_.load(), tr = termRows_.load();
+  int maxX = std::min(cols_, tc), maxY = std::min(rows_, tr);
+  size_t cellsStart = out.size();
+  bool cursorHidden = false;
+  auto hideCursor = [&] {
+    if (!cursorHidden && outCursorVisible_ != 0) out += kCursorHide;
+    cursorHidden = true;
+    outCursorVisible_ = 0;
+  };
+  if (all) {
+    hideCursor();
+    if (clearNext_) {
+      out += kClearScreen;
+      outX_ = outY_ = 1;
+      outAttr_ = -1;
+    }
+    clearNext_ = false;
+  }
+  for (int y = 1; y <= maxY; ++y) {
+    size_t row = size_t(y - 1) * cols_;
+    for (int x = 1; x <= maxX; ++x) {
+      size_t i = row + (x - 1);
+      if (!all && (!dirty_[i] || cells_[i] == shown_[i])) continue;
+      const Cell c = cells_[i];
+      hideCursor();
+      // A short gap of cells that look as they should: send them again
+      // rather than a cursor move.
+      if (outY_ == y && outX_ > 0 && x > outX_ && x - outX_ <= 3) {
+        bool cheap = true;
+        for (int k = outX_; k < x && cheap; ++k) {
+          const Cell& s = cells_[row + (k - 1)];
+          cheap = s.attr == outAttr_ && g.len[s.ch] == 1;
+        }
+        if (cheap)
+          for (int k = outX_; k < x; ++k) out += char(g.bytes[cells_[row + (k - 1)].ch][0]);
+        if (cheap) outX_ = x;
+      }
+      AppendMove(out, x, y);
+      if (c.attr != outAttr_) AppendSgr(out, c.attr);
+      out.append(g.bytes[c.ch], g.len[c.ch]);
+      shown_[i] = c;
+      // Past the last column the terminal's cursor position is unsure.
+      if (++outX_ > tc) outX_ = outY_ = -1;
+    }
+  }
+  std::fill(dirty_.begin(), dirty_.end(), 0);
+  fullRedraw_ = false;
+  bool cellsSent = out.size() > cellsStart;
+
+  // The cursor: shape, place, visibility.
+  bool wantVisible = cursorVisible_ && cursorX_ >= 1 && cursorY_ >= 1 && cursorX_ <= maxX && cursorY_ <= maxY;
+  if (wantVisible) {
+    int shape = cursorShape_ == CursorShape::Underline ? 0 : 1;
+    if (shape != outCursorShape_) {
+      out += shape == 0 ? kCursorUnderline : kCursorBlock;
+      outCursorShape_ = shape;
+    }
+    AppendMove(out, cursorX_, cursorY_);
+    if (outCursorVisible_ != 1) out += kCursorShow;
+    outCursorVisible_ = 1;
+  } else if (outCursorVisible_ != 0) {
+    out += kCursorHide;
+    outCursorVisible_ = 0;
+  }
+  (void)cellsSent;
+}
+
+void TerminalConsole::Flush() {
+  std::lock_guard lock(mutex_);
+  if (!active_ || TerminalRestored()) return;
+  CheckResize();
+  std::string& out = flushBuffer_;
+  out.clear();
+  out += kSyncBegin;
+  size_t start = out.size();
+  Render(out);
+  if (out.size() == start) return;  // nothing changed
+  out += kSyncEnd;
+  WriteAll(out);
+}
+
+bool TerminalConsole::KittyKeyboard() const {
+  std::lock_guard lock(ioMutex_);
+  return decoder_.KittyReplied();
+}
+
+// Reads what the terminal has within waitMs (-1: until something comes) and
+// settles a pending escape whose time is up. Caller holds ioMutex_.
+// Returns false when the wait was cut short by a resize.
+bool TerminalConsole::Fill(int waitMs) {
+  pollfd p[2] = {{opt_.inFd, POLLIN, 0}, {g_wakePipe[0], POLLIN, 0}};
+  int n = ::poll(p, g_wakePipe[0] >= 0 ? 2 : 1, waitMs);
+  bool woken = false;
+  if (n > 0 && g_wakePipe[0] >= 0 && (p[1].revents & POLLIN)) {
+    char buf[64];
+    while (::read(g_wakePipe[0], buf, sizeof buf) > 0) {
+    }
+    woken = true;
+  }
+  if (n > 0 && (p[0].revents & (POLLIN | POLLHUP | POLLERR))) {
+    uint8_t buf[4096];
+    ssize_t got = ::read(opt_.inFd, buf, sizeof buf);
+    if (got > 0) {
+      decoder_.Feed(std::string_view(reinterpret_cast<const char*>(buf), size_t(got)));
+      lastInputMs_ = RealMs();
+    } else if (got == 0 || (errno != EINTR && errno != EAGAIN)) {
+      inputClosed_ = true;
+    }
+  }
+  if (decoder_.Waiting() && RealMs() - lastInputMs_ >= opt_.escapeTimeoutMs) decoder_.Timeout();
+  return !woken;
+}
+
+// Caller holds ioMutex_.
+uint8_t TerminalConsole::TakeKey() {
+  KeyEvent k = decoder_.Next();
+  shift_ = k.shift;
+  ctrl_ = k.ctrl;
+  alt_ = k.alt;
+  if (k.ch == 0) {
+    pendingScan_ = k.scan;
+    return 0;
+  }
+  return k.ch;
+}
+
+bool TerminalConsole::KeyPressed() {
+  Flush();
+  std::lock_guard lock(ioMutex_);
+  if (pendingScan_ >= 0 || decoder_.HasKey()) return true;
+  if (inputClosed_) return false;
+  Fill(0);
+  return decoder_.HasKey();
+}
+
+uint8_t TerminalConsole::ReadKey() {
+  {
+    std::lock_guard lock(ioMutex_);
+    if (pendingScan_ >= 0) {
+      uint8_t scan = uint8_t(pendingScan_);
+      pendingScan_ = -1;
+      return scan;
+    }
+  }
+  for (;;) {
+    Flush();
+    std::lock_guard lock(ioMutex_);
+    if (decoder_.HasKey()) return TakeKey();
+    if (inputClosed_) {
+      // The terminal went away: SIGHUP ends the program through the exit
+      // hook; if nothing does, end as a read error.
+      ThrowIoError(EIO, false, "terminal input closed");
+    }
+    int wait = -1;
+    if (decoder_.Waiting()) wait = int(std::max<int64_t>(0, lastInputMs_ + opt_.escapeTimeoutMs - RealMs()));
+    Fill(wait);
+  }
+}
+
+void TerminalConsole::Beep() {
+  std::lock_guard lock(mutex_);
+  if (active_ && !TerminalRestored()) WriteAll("\a");
+}
+
+void TerminalConsole::Tone(int hz, int ms) {
+  if (ms <= 0) return;
+  if (isVt_ && hz > 0) {
+    // KDMKTONE: period in clock ticks of the PC timer, length in ms.
+    int period = 1193180 / std::clamp(hz, 20, 32767);
+    ::ioctl(opt_.inFd, KDMKTONE, (unsigned long)((std::min(ms, 0xFFFF) << 16) | period));
+  }
+  SleepMs(ms);
+}
+
+void TerminalConsole::Suspend() {
+  std::lock_guard lock(mutex_);
+  if (!active_ || TerminalRestored()) return;
+  LeaveModes(false);
+}
+
+void TerminalConsole::Resume() {
+  {
+    std::lock_guard lock(mutex_);
+    if (active_ || TerminalRestored() || restored_) return;
+    g_resized = true;  // the child may have changed the size
+    CheckResize();
+    EnterModes(false);
+  }
+  {
+    std::lock_guard lock(ioMutex_);
+    pendingScan_ = -1;
+    decoder_ = KeyDecoder(decoder_.EraseByte());
+  }
+  Flush();
+}
+
+void TerminalConsole::Restore() {
+  std::lock_guard lock(mutex_);
+  if (restored_) return;
+  restored_ = true;
+  if (active_ && !TerminalRestored()) LeaveModes(true);
+  active_ = false;
+  UnregisterTerminalRestore();
+}
 
 std::unique_ptr<Console> OpenTerminal(const TerminalOptions& o) { return std::make_unique<TerminalConsole>(o); }
-void SetNumLock(bool) {}
+
+void SetNumLock(bool on) {
+  int fd = 0;
+  int kbType = 0;
+  if (::ioctl(fd, KDGKBTYPE, &kbType) != 0) return;  // not a virtual console
+  unsigned char flags = 0;
+  if (::ioctl(fd, KDGKBLED, &flags) != 0) return;
+  flags = on ? (flags | K_NUMLOCK) : (flags & ~K_NUMLOCK);
+  ::ioctl(fd, KDSKBLED, (unsigned long)flags);
+  // The LEDs follow the flags again.
+  ::ioctl(fd, KDSETLED, (unsigned long)0xFF);
+}
 
 }  // namespace platform

@@ -6,7 +6,9 @@
 
 #include <atomic>
 #include <cstdint>
-#include <deque>
+#include <mutex>
+#include <string_view>
+#include <vector>
 #include <memory>
 #include <string>
 
@@ -56,33 +58,53 @@ class TerminalConsole : public Console {
   bool KittyKeyboard() const;
 
  private:
-  // Builds the output of one flush into out_; caller holds mutex_.
-  void Render(std::string& out, bool everything);
-  void WriteAll(const std::string& bytes);
-  void EnterModes();
-  void LeaveModes();
-  // Reads what the terminal has within waitMs (-1 forever) into the decoder.
-  bool Fill(int waitMs);
-  bool NextKeyReady();
+  std::string EnterSequence(bool first) const;
+  std::string LeaveSequence() const;
+  void SetRawMode();
+  // Raw mode and our terminal modes on; everything to be repainted.
+  void EnterModes(bool first);
+  // Terminal as it was (forGood: for the end of the program).
+  void LeaveModes(bool forGood);
+  void WriteAll(std::string_view bytes);
   void CheckResize();
+  // Building one flush; the caller holds mutex_.
+  void Render(std::string& out);
+  void AppendSgr(std::string& out, uint8_t attr);
+  void AppendMove(std::string& out, int x, int y);
+  // Keys; the caller holds ioMutex_.
+  bool Fill(int waitMs);
+  uint8_t TakeKey();
 
   TerminalOptions opt_;
   termios saved_{};
   bool haveSaved_ = false;
-  bool active_ = false;  // raw mode and our modes are on
-  std::mutex ioMutex_;   // keys and the decoder (main thread) 
-  KeyDecoder decoder_;
-  int64_t escapeSince_ = -1;  // when the decoder began to wait for more input
-  std::deque<uint8_t> pendingBytes_;  // second byte of an extended key
-  std::atomic<int> termCols_{80}, termRows_{25};
-  std::atomic<uint64_t> bytesWritten_{0};
-  // What the terminal shows, as far as we know (for cheap moves and SGR).
-  int outX_ = -1, outY_ = -1;
+  bool active_ = false;    // raw mode and our modes are on
+  bool restored_ = false;  // Restore() ran: the terminal is handed back for good
+  bool isVt_ = false;      // a Linux virtual console (tone and LED ioctls)
+
+  // Output state, under mutex_: what the terminal shows as far as we know.
+  std::vector<Cell> shown_;
+  std::string flushBuffer_;
+  bool clearNext_ = false;  // clear the screen before the next full repaint
+  int outX_ = -1, outY_ = -1;  // terminal cursor, -1 = unknown
   int outAttr_ = -1;
-  bool outBlinkMode_ = false;
   int outCursorVisible_ = -1;
   int outCursorShape_ = -1;
-  bool isVt_ = false;  // a Linux virtual console (tone and LED ioctls)
+  std::atomic<int> termCols_{80}, termRows_{25};
+  std::atomic<uint64_t> bytesWritten_{0};
+  std::atomic<uint64_t> writes_{0};
+
+  // Input state, under ioMutex_. Lock order: ioMutex_ may be held while a
+  // flush takes mutex_, never the other way round.
+  mutable std::mutex ioMutex_;
+  KeyDecoder decoder_;
+  int64_t lastInputMs_ = 0;
+  int pendingScan_ = -1;  // second byte of an extended key
+  bool inputClosed_ = false;
+
+ public:
+  // Number of write() calls so far (for measurements).
+  uint64_t Writes() const { return writes_.load(); }
 };
 
 // Opens the terminal of the options as the console.

@@ -45,6 +45,8 @@ class VirtualConsole : public Console {
   std::string RowUtf8(int y) const;                    // for readable failure messages
   std::string Dump() const;                            // whole screen, UTF-8, one line per row
   int beeps() const { return beeps_; }
+  int suspends() const { return suspends_; }
+  int resumes() const { return resumes_; }
   const std::vector<std::pair<int, int>>& tones() const { return tones_; }
 
  private:
