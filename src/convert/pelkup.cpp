@@ -142,6 +142,7 @@ struct Run {
     }
 
     Color(kWhite);
+    Line();  // ends the line of dots
     Rename(kDataName, kOldName);
     Rename(kNewName, kDataName);
     Line();
@@ -153,7 +154,6 @@ struct Run {
   // A rename never replaces an existing file: after a failed first rename the
   // second must not overwrite the unconverted data.
   void Rename(std::string_view from, std::string_view to) {
-    Line();
     Write("Umbenennen: " + std::string(from) + " -=> " + std::string(to));
     if (platform::RenameNoReplace(Path(from), Path(to))) {
       Write(" OK!");
@@ -161,6 +161,7 @@ struct Run {
       Write(" Fehler!");
       Bell();
     }
+    Line();
   }
 
   int Main() {

@@ -1,11 +1,16 @@
 #include "convert/version.h"
 
+#include <cstdint>
 #include <fstream>
 
 namespace convert {
 
 int VersionFromBytes(std::string_view first30) {
-  std::string text(first30.substr(0, 30));
+  // The bytes as a length-prefixed text: the header's Name field.
+  first30 = first30.substr(0, 30);
+  if (first30.empty()) return 0;
+  const size_t len = static_cast<uint8_t>(first30[0]);
+  std::string text(first30.substr(1, len));
   if (size_t blank = text.find(' '); blank != std::string::npos) text.erase(0, blank + 1);
   if (text.size() > 4) text.resize(4);
   if (text.size() >= 2) text.erase(1, 1);

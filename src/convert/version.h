@@ -6,7 +6,8 @@
 
 namespace convert {
 
-// From the first 30 bytes: drop everything up to and including the first
+// From the first 30 bytes, read as a length byte and its text (the Name of
+// the header record): drop everything up to and including the first
 // blank, keep 4 characters, drop the second (the point), read the rest as a
 // decimal number. "PelkDatenVersion 1.50" gives 150; no number gives 0.
 int VersionFromBytes(std::string_view first30);
