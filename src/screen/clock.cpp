@@ -18,6 +18,7 @@ struct ClockState {
   std::thread thread;
   std::atomic<bool> stop{false};
   std::atomic<bool> running{false};
+  std::atomic<bool> firstShown{false};  // the thread has written row 1 once
 };
 ClockState g_clock;
 
@@ -42,6 +43,7 @@ void ClockThread() {
     con.WriteText(tui::ScreenCols() - static_cast<int>(time.size()), 1, time, attr);
     con.WriteText(2, 1, ClockDateText(t), attr);
     con.Flush();
+    g_clock.firstShown = true;
     if (!g_clock.stop.load()) platform::SleepMsUnless(200, g_clock.stop);
   }
   // Hand the fake clock back its bookkeeping, so that a test's Advance does
@@ -68,7 +70,11 @@ void StartClock() {
   if (g_clock.running.load()) return;
   g_clock.stop = false;
   g_clock.running = true;
+  g_clock.firstShown = false;
   g_clock.thread = std::thread(ClockThread);
+  // Row 1 shows the time when StartClock returns: the screen is complete
+  // for whoever looks next (tests on the fake clock above all).
+  while (!g_clock.firstShown.load() && !g_clock.stop.load()) std::this_thread::yield();
 }
 
 void StopClock() {

@@ -1,0 +1,100 @@
+// Screen tests of the main screen and the main loop: the virtual console and
+// fake clock of tuitest::ScreenTest, configuration defaults, a program
+// directory of the test's own, and helpers that fill the address list.
+// Header-only (see tui_screen_fixture.h).
+#pragma once
+
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "app/config.h"
+#include "app/log.h"
+#include "app/program_dir.h"
+#include "app/run_flags.h"
+#include "store/address_list.h"
+#include "store/journal.h"
+#include "support/tui_screen_fixture.h"
+
+namespace screentest {
+
+struct Person {
+  std::string_view name;
+  std::string_view vorname = {};
+  uint32_t groups = 0;
+};
+
+inline std::unique_ptr<store::AddressRecord> MakeRecord(std::string_view name, std::string_view vorname,
+                                                        uint32_t groups = 0) {
+  auto r = std::make_unique<store::AddressRecord>();
+  r->Name.assign_clean(name);
+  r->Vorname.assign_clean(vorname);
+  store::SetGruppen(*r, groups);
+  return r;
+}
+
+class ListScreenTest : public tuitest::ScreenTest {
+ protected:
+  void SetUp() override {
+    tuitest::ScreenTest::SetUp();
+    char templ[] = "/tmp/pelk-screen-XXXXXX";
+    dir = ::mkdtemp(templ);
+    dir += '/';
+    app::SetProgramDir(dir);
+    store::SetSideFileDir(dir);
+    app::LoadDefaults();
+    app::LogOn = true;
+    app::BackupDone = true;
+    app::ExportDone = true;
+    store::ResetList();
+    store::ReadOnlyMode = false;
+    store::DataFileName = dir + "Pelk.DAT";
+  }
+  void TearDown() override {
+    store::ResetList();
+    tuitest::ScreenTest::TearDown();
+    std::error_code ec;
+    std::filesystem::remove_all(dir, ec);
+  }
+
+  // Addresses in the given (already sorted) order, slot 0 the header.
+  void SetList(std::initializer_list<Person> people) {
+    store::ResetList();
+    store::Slots[0] = std::make_unique<store::AddressRecord>(store::HeaderRecord());
+    int32_t i = 0;
+    for (const Person& p : people) store::Slots[static_cast<size_t>(++i)] = MakeRecord(p.name, p.vorname, p.groups);
+    store::AddressCount = i;
+    store::CurrentIndex = 1;
+  }
+  // n addresses "A0001" … in order, none in a group.
+  void SetNumberedList(int n) {
+    store::ResetList();
+    store::Slots[0] = std::make_unique<store::AddressRecord>(store::HeaderRecord());
+    for (int i = 1; i <= n; ++i) {
+      char name[16];
+      std::snprintf(name, sizeof name, "A%04d", i);
+      store::Slots[static_cast<size_t>(i)] = MakeRecord(name, "");
+    }
+    store::AddressCount = n;
+    store::CurrentIndex = 1;
+  }
+
+  std::string LogText() const {
+    std::string out;
+    FILE* f = std::fopen((dir + "Pelk.LOG").c_str(), "rb");
+    if (!f) return out;
+    char buf[4096];
+    size_t n;
+    while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) out.append(buf, n);
+    std::fclose(f);
+    return out;
+  }
+
+  std::string dir;
+};
+
+}  // namespace screentest
