@@ -31,6 +31,7 @@ _e2e_tmux() { tmux -L "$E2E_SOCKET" -f /dev/null "$@"; }
 e2e_cleanup() {
   if [ -n "$E2E_SOCKET" ]; then
     tmux -L "$E2E_SOCKET" -f /dev/null kill-server >/dev/null 2>&1 || true
+    rm -f "${TMUX_TMPDIR:-/tmp}/tmux-$(id -u)/$E2E_SOCKET"
   fi
   if [ -n "$E2E_TMP" ] && [ -d "$E2E_TMP" ] && [ -z "${E2E_KEEP:-}" ]; then
     rm -rf "$E2E_TMP"
