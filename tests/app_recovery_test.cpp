@@ -118,7 +118,8 @@ TEST_F(Recovery, AcceptedTakesEveryRecordAsANewMarkedAddress) {
   }
   EXPECT_EQ(marked, 1);
   EXPECT_TRUE(store::DataModified);
-  EXPECT_FALSE(store::JournalExists());
+  // Kept until the data file is written: a second crash must not lose them.
+  EXPECT_TRUE(store::JournalExists());
 }
 
 TEST_F(Recovery, DeclinedWithNOrEscDeletesTheJournalAndKeepsTheList) {
@@ -157,7 +158,6 @@ TEST_F(Recovery, AFullListTakesWhatFitsAndSaysSo) {
   EXPECT_EQ(store::AddressCount, store::MaxAddresses);
   EXPECT_EQ(store::Slot(1).Vorname.get(), "Eins");
   EXPECT_EQ(store::Slot(2).Name.get(), "Zz");
-  EXPECT_FALSE(store::JournalExists());
 }
 
 TEST_F(Recovery, ReadOnlyCopyLeavesTheOtherCopysJournalAlone) {

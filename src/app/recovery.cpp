@@ -79,7 +79,9 @@ bool RecoverJournal() {
   }
   if (taken < records.size()) ShowListFull();
 
-  store::DeleteJournal();
+  // The journal stays until the data file has been written (WriteAddressFile
+  // deletes it): the records taken are only in memory so far, and a second
+  // crash must not lose them.
   if (store::AddressCount > 0) store::SortAddresses(1, store::AddressCount);
   store::OwnAddressIndex = store::FindOwnAddress();
   store::DataModified = true;
