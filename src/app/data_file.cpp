@@ -16,6 +16,9 @@
 #include "tui/screen.h"
 
 namespace app {
+
+std::function<void()> DataFileScreenHook;
+
 namespace {
 
 using namespace platform::literals;
@@ -79,7 +82,7 @@ void TooManyAddresses() {
                     true, 14, 8, 66, 16);
   } else {
     tui::MessageBox("[Achtung]",
-                    {display, "enthält mehr Adressen, als Pelk halten kann.",
+                    {display, "enthält mehr Adressen, als Pelk halten kann."_cp,
                      "Nur die ersten 9999 werden gezeigt. Damit keine"_cp,
                      "verloren gehen, wird die Datei in diesem Lauf"_cp, "nicht geschrieben."},
                     true, 14, 8, 66, 17);
@@ -133,6 +136,7 @@ void ReadAddressFile() {
   const store::LoadResult result = store::LoadAddresses(bytes, [&] {
     tui::WriteAt(28, 4, std::string(1, kSpinner[turn]), attr);
     turn = (turn + 1) % 4;
+    if (DataFileScreenHook) DataFileScreenHook();
   });
   platform::SetReadOnly(path);
   tui::CloseWindow();  // read window
@@ -167,6 +171,7 @@ bool WriteAddressFile(bool release) {
   const std::string tail = path.size() > 12 ? path.substr(path.size() - 12) : path;
   tui::WriteCentered(2, "Schreibe Adressen in : " + tail, attr);
   tui::WriteCentered(4, "Bitte warten ", attr);
+  if (DataFileScreenHook) DataFileScreenHook();
 
   const std::string bytes = store::SerialiseAddresses();
   if (release) store::ReleaseAddresses();

@@ -1,7 +1,13 @@
 // Reading and writing the data file with their windows.
 #pragma once
 
+#include <functional>
+
 namespace app {
+
+// Called while the read window shows the spinner (after each step) and while
+// the write box is up: the screen tests look at the windows then.
+extern std::function<void()> DataFileScreenHook;
 
 // Fills the address list from store::DataFileName: the start-up banner, the
 // progress window, the new-file window for a missing or empty file, the
