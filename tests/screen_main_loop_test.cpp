@@ -353,7 +353,9 @@ TEST_F(MainLoopTest, DeleteQuestionWindowAndLanguageRules) {
   EXPECT_EQ(con->AttrAt(20, 18), kDialog);
   EXPECT_EQ(con->AttrAt(25, 18), 0x3E);
   EXPECT_EQ(con->AttrAt(29, 18), kDialog);
-  EXPECT_NE(con->RowText(20).find("[Ja] [Nein]") == std::string::npos, false);
+  EXPECT_EQ(con->Text(32, 20, 11), "[J]a [N]ein");
+  EXPECT_EQ(con->AttrAt(33, 20), 0x3E);  // J highlighted
+  EXPECT_EQ(con->AttrAt(34, 20), kDialog);
   tui::CloseAllWindows();
   // An odd length widens the window by one.
   SetList({{"Adams"}, {"Berta"}});

@@ -19,6 +19,7 @@ struct ClockState {
   std::atomic<bool> stop{false};
   std::atomic<bool> running{false};
   std::atomic<bool> firstShown{false};  // the thread has written row 1 once
+  std::atomic<bool> redraw{false};      // row 1 was wiped: write even within the same second
 };
 ClockState g_clock;
 
@@ -31,12 +32,13 @@ void ClockThread() {
   int lastSecond = -1;
   while (!g_clock.stop.load()) {
     platform::LocalTime t = platform::Now();
-    while (t.second == lastSecond && !g_clock.stop.load()) {
+    while (t.second == lastSecond && !g_clock.stop.load() && !g_clock.redraw.load()) {
       platform::SleepMsUnless(32, g_clock.stop);
       t = platform::Now();
     }
     if (g_clock.stop.load()) break;
     lastSecond = t.second;
+    g_clock.redraw = false;
     const uint8_t attr = tui::Color(tui::kScreenColor);
     const std::string time = ClockTimeText(t);
     platform::Console& con = platform::TheConsole();
@@ -93,5 +95,7 @@ void StopClock() {
 bool ClockRunning() { return g_clock.running.load(); }
 
 void RequestClockStop() { g_clock.stop = true; }
+
+void RedrawClock() { g_clock.redraw = true; }
 
 }  // namespace screen

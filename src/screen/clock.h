@@ -19,6 +19,8 @@ void StopClock();
 bool ClockRunning();
 // Only sets the stop flag (for paths that must not wait, like a fatal signal).
 void RequestClockStop();
+// Row 1 was drawn over: the running clock writes again at its next tick.
+void RedrawClock();
 
 // The texts the clock writes (code page 850), in the current language.
 std::string ClockTimeText(const platform::LocalTime& t);

@@ -178,7 +178,10 @@ void DrawStatusMarks() {
 
 void BuildMainScreen() {
   DrawMainBackground();
-  StartClock();
+  if (ClockRunning())
+    RedrawClock();
+  else
+    StartClock();
   DrawAddressWindow();
   ShowAddress(store::CurrentIndex, tui::Color(tui::kScreenColor));
   DrawKeyBar(KeyBarMain);
