@@ -1,0 +1,70 @@
+// Any bytes as a data file: empty gives Empty, a size that is not a multiple
+// of 464 a read error with nothing loaded; otherwise the list holds at most
+// 9999 normalised, sorted addresses behind a header, and writing it back and
+// reading that again gives the same records.
+#include <algorithm>
+#include <cstdint>
+#include <cstdlib>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "store/data_file_codec.h"
+
+namespace {
+
+void Check(bool ok) {
+  if (!ok) std::abort();
+}
+
+std::vector<std::string> Records(const std::string& image) {
+  std::vector<std::string> out;
+  for (size_t at = 0; at < image.size(); at += store::kRecordSize) out.push_back(image.substr(at, store::kRecordSize));
+  std::sort(out.begin(), out.end());
+  return out;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  const std::string_view bytes(reinterpret_cast<const char*>(data), size);
+  store::ResetList();
+  const store::LoadResult r = store::LoadAddresses(bytes);
+  if (size == 0) {
+    Check(r.status == store::LoadStatus::Empty && store::AddressCount == 0);
+    return 0;
+  }
+  if (size % store::kRecordSize != 0) {
+    Check(r.status == store::LoadStatus::ReadError && store::AddressCount == 0);
+    return 0;
+  }
+  Check(r.status == store::LoadStatus::Ok);
+  Check(store::AddressCount >= 0 && store::AddressCount <= store::MaxAddresses);
+  Check(store::IsHeader(store::Slot(0)));
+  for (int32_t i = 1; i <= store::AddressCount; ++i) {
+    Check(store::Slots[static_cast<size_t>(i)] != nullptr);
+    if (i > 1)
+      Check(store::CompareKeys(store::CollationKey(store::Slot(i - 1).Name.view()),
+                               store::CollationKey(store::Slot(i).Name.view())) <= 0);
+  }
+  for (int m = 1; m <= 7; ++m) {
+    int32_t at = store::JumpMarks[static_cast<size_t>(m)];
+    Check(at == 0 || store::JumpMarkOf(store::Slot(at)) == m);
+  }
+  // The searches must stay inside the list for any text.
+  const std::string_view query = bytes.substr(0, 40);
+  int32_t found = store::FindByPrefix(query);
+  Check(found >= 0 && found <= store::AddressCount);
+  found = store::FindByInitial(data[0]);
+  Check(found >= 0 && found <= store::AddressCount);
+
+  const std::string image = store::SerialiseAddresses();
+  Check(image.size() == (static_cast<size_t>(store::AddressCount) + 1) * store::kRecordSize);
+  // Read back, the same records come out (equal keys may change places: the
+  // sort is not stable).
+  store::LoadAddresses(image);
+  const std::string again = store::SerialiseAddresses();
+  Check(Records(again) == Records(image));
+  store::ResetList();
+  return 0;
+}
