@@ -165,12 +165,12 @@ e2e_wait_for 'Weiter mit `ner Taste .. ' || e2e_fail "no key prompt before the t
 sleep 1
 e2e_running || e2e_fail "ended during the tune without a key"
 e2e_send Enter
-code=$(e2e_wait_exit 3) || e2e_fail "a key did not end the tune and the wait"
+code=$(e2e_wait_exit 4) || e2e_fail "a key did not end the tune and the wait"
 [ "$code" = 0 ] || e2e_fail "exit code $code"
 
 # /W:0: no tune and no wait, even on a terminal and without /L:0.
 e2e_start -d "$W" -e "ASAN_OPTIONS=$ASAN_OPTIONS" -- faketime "$TODAY" "$BDAY" /W:0
-code=$(e2e_wait_exit 3) || e2e_fail "/W:0 waited"
+code=$(e2e_wait_exit 5) || e2e_fail "/W:0 waited"
 [ "$code" = 0 ] || e2e_fail "exit code $code"
 e2e_wait_for "Vider Idez - 10.06.1968 - 33" 1 || e2e_fail "no birthday line with /W:0"
 
