@@ -4,18 +4,32 @@
 #   pelk_header > Pelk.DAT
 #   pelk_record Name Vorname [Kennung [Gruppen [Telefon1]]] >> Pelk.DAT
 
+# Shell builtins only, so that thousands of records are made quickly.
+
+# n zero bytes.
+pelk_zeros() {
+  local n=$1 fmt=""
+  while [ "$n" -gt 0 ]; do fmt+='\0'; n=$((n - 1)); done
+  [ -n "$fmt" ] && printf "$fmt"
+  return 0
+}
+
+# Byte n (0..255).
+pelk_byte() {
+  local oct
+  printf -v oct '%03o' "$1"
+  printf "\\$oct"
+}
+
 # One length-prefixed field: capacity, text (ASCII).
 pelk_field() {
   local cap=$1 text=${2:-}
   text=${text:0:$cap}
   local len=${#text}
-  printf "\\$(printf '%03o' "$len")"
+  pelk_byte "$len"
   printf '%s' "$text"
-  head -c $((cap - len)) /dev/zero
+  pelk_zeros $((cap - len))
 }
-
-# Byte n (0..255).
-pelk_byte() { printf "\\$(printf '%03o' "$1")"; }
 
 # pelk_fields Name Vorname Strasse PLZ Ort Land Tel1 Tel2 Tel3 K1 K2 K3 Fax Geboren User1 User2 User0 eMail Kennung Memo Gruppen
 pelk_fields() {
@@ -33,7 +47,7 @@ pelk_fields() {
 pelk_header() {
   # Name: the version text, Ctrl-Z and "30" (24 characters).
   printf '\030PelkDatenVersion 1.80\03230'
-  head -c 6 /dev/zero
+  pelk_zeros 6
   pelk_field 30 30; pelk_field 30 30; pelk_field 10 10; pelk_field 30 30; pelk_field 3 3
   pelk_field 20 20; pelk_field 20 20; pelk_field 20 20; pelk_field 15 15; pelk_field 15 15
   pelk_field 15 15; pelk_field 20 20; pelk_field 10 10; pelk_field 25 25; pelk_field 25 25
