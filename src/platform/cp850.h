@@ -67,14 +67,6 @@ std::string Cp850FromUtf8(std::string_view utf8);
 
 namespace detail {
 template <size_t N>
-struct Utf8Literal {
-  char s[N];
-  constexpr Utf8Literal(const char (&a)[N]) {
-    for (size_t i = 0; i < N; ++i) s[i] = a[i];
-  }
-};
-
-template <size_t N>
 struct Cp850Buffer {
   char s[N]{};
   size_t len = 0;
@@ -101,18 +93,29 @@ consteval Cp850Buffer<N> ConvertLiteral(const char (&u)[N]) {
   return out;
 }
 
-template <Utf8Literal L>
+template <char... Cs>
 struct Cp850Holder {
-  static constexpr auto value = ConvertLiteral(L.s);
+  static constexpr char utf8[sizeof...(Cs) + 1] = {Cs..., 0};
+  static constexpr auto value = ConvertLiteral(utf8);
 };
 }  // namespace detail
 
 inline namespace literals {
 // "Zurück"_cp: the text as code page 850 bytes, converted at compile time.
-template <detail::Utf8Literal L>
+// A string literal operator template of the GNU form (gcc and clang): the
+// standard form with a class-type parameter crashes clang 14 whenever a
+// diagnostic prints the literal.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wpedantic"
+#ifdef __clang__
+#pragma clang diagnostic ignored "-Wgnu-string-literal-operator-template"
+#endif
+template <typename C, C... Cs>
 constexpr std::string_view operator""_cp() {
-  return std::string_view(detail::Cp850Holder<L>::value.s, detail::Cp850Holder<L>::value.len);
+  using Holder = detail::Cp850Holder<Cs...>;
+  return std::string_view(Holder::value.s, Holder::value.len);
 }
+#pragma GCC diagnostic pop
 }  // namespace literals
 
 }  // namespace platform
