@@ -11,6 +11,9 @@
 #include <string>
 #include <vector>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include "app/config.h"
 #include "app/log.h"
 #include "app/program_dir.h"
@@ -462,6 +465,22 @@ TEST_F(ConfigWindows, MissingFileKeepsDefaultsAndClosesOnAKey) {
   EXPECT_EQ(tui::WindowDepth(), 0);
   ExpectBackgroundRow(10);
   EXPECT_EQ(con->beeps(), 1);
+}
+
+TEST_F(ConfigWindows, DirectoryOrPipeCountsAsMissing) {
+  std::filesystem::create_directory(dir / "Ordner.CFG");
+  ASSERT_EQ(::mkfifo((dir / "Pipe.CFG").c_str(), 0600), 0);
+  for (const char* name : {"Ordner.CFG", "Pipe.CFG"}) {
+    SCOPED_TRACE(name);
+    app::ConfigFileName = (dir / name).string();
+    const int beeps = con->beeps();
+    EXPECT_THROW(app::ReadConfigFile(), platform::ScriptExhausted);
+    const std::string all = con->Dump();
+    EXPECT_NE(all.find("[Fehler/Error]"), std::string::npos);
+    EXPECT_NE(all.find("Setze Standardwerte ein."), std::string::npos);
+    EXPECT_EQ(con->beeps(), beeps + 1);
+    tui::CloseAllWindows();
+  }
 }
 
 TEST_F(ConfigWindows, LongFileNameKeepsTheWindowOnTheScreen) {

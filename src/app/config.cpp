@@ -365,7 +365,8 @@ void ShowTokenError(const std::string& fileName, const std::string& keyLine) {
 
 void ReadConfigFile() {
   std::string bytes;
-  if (!platform::ReadWholeFile(ConfigFileName, bytes)) {
+  // Only a plain file: a pipe or a device named by /C: would block or never end.
+  if (!platform::IsRegularFile(ConfigFileName) || !platform::ReadWholeFile(ConfigFileName, bytes)) {
     ShowConfigMissing(ConfigFileName);
     return;
   }
