@@ -254,6 +254,28 @@ TEST_F(MainLoopTest, QuickSearchWithoutResultBeepsButBackspaceNever) {
   EXPECT_EQ(con->AttrAt(15, 6), kScreen);
 }
 
+TEST_F(MainLoopTest, EscAndExtendedKeysStartTheSearchAfresh) {
+  SetList({{"Adam"}, {"Mai"}, {"Maier"}});
+  MarkOwn(1);
+  Typ("m");
+  Typ("\x1b");
+  Typ("a");  // a new search: "A" finds Adam, not "MA"
+  F10();
+  Run();
+  EXPECT_EQ(store::CurrentIndex, 1);
+  EXPECT_EQ(con->Text(15, 6, 4), "Adam");
+  EXPECT_EQ(con->AttrAt(15, 6), kDialog);
+
+  tui::CloseAllWindows();
+  Typ("ma");
+  Press(kDown);  // an extended key clears the text as well
+  Typ("i");      // "I": nothing found, beep
+  F10();
+  Run();
+  EXPECT_EQ(store::CurrentIndex, 3);
+  EXPECT_EQ(con->beeps(), 1);
+}
+
 TEST_F(MainLoopTest, QuickSearchOnlyFindsAddressesInTheSelection) {
   SetList({{"Adam"}, {"Meier", "", 0x1}, {"Muster", "", 0x2}});
   MarkOwn(1);
@@ -462,6 +484,29 @@ TEST_F(MainLoopTest, AltEightRemovesTheMarksOfTheCurrentAddress) {
   EXPECT_EQ(store::JumpMarks[6], 2);
   EXPECT_EQ(store::JumpMarkOf(store::Slot(1)), 0);
   EXPECT_EQ(con->Text(8, 4, 5), "═════"_cp);
+  EXPECT_TRUE(store::DataModified);
+}
+
+TEST_F(MainLoopTest, AltEMarksTheOwnAddress) {
+  SetList({{"Adam"}, {"Berta"}});
+  MarkOwn(1);
+  Press(kDown);
+  Press(0x12);  // Alt-E
+  Typ("n");
+  F10();
+  Run();
+  EXPECT_EQ(store::OwnAddressIndex, 1);
+  EXPECT_FALSE(store::DataModified);
+
+  tui::CloseAllWindows();
+  Press(kDown);
+  Press(0x12);
+  Typ("j");
+  F10();
+  Run();
+  EXPECT_EQ(store::OwnAddressIndex, 2);
+  EXPECT_FALSE(store::IsOwnAddress(store::Slot(1)));
+  EXPECT_EQ(con->Text(63, 18, 11), "[   2*   2]");
   EXPECT_TRUE(store::DataModified);
 }
 
