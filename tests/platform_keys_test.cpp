@@ -119,6 +119,8 @@ TEST(KeyDecoder, ModifyOtherKeysAndKitty) {
       {"kitty sub-parameters", "\x1b[97:65;5u", {Ch(0x01, C)}},
       {"kitty key release dropped", "\x1b[97;5:3u", {}},
       {"kitty ä with Alt", "\x1b[228;3u", {Ch(0x84, A)}},
+      {"AltGr reported as Ctrl+Alt gives the character", "\x1b[27;7;92~\x1b[64;7u", {Ch('\\'), Ch('@')}},
+      {"Ctrl+Alt+letter stays Alt + scan", "\x1b[27;7;120~", {Ex(0x2D, C | A)}},
       {"kitty keypad 5 and keypad Enter", "\x1b[57404u\x1b[57414u", {Ch('5'), Ch(0x0D)}},
       {"kitty keypad Home", "\x1b[57423u", {Ex(0x47)}},
       {"kitty F3 as CSI 13~", "\x1b[13~", {Ex(0x3D)}},

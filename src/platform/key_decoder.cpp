@@ -507,6 +507,12 @@ void KeyDecoder::CodeKey(uint32_t code, int mods) {
     Char(uint8_t(code), shift, true, alt);
     return;
   }
+  bool letter = (code >= 'a' && code <= 'z') || (code >= 'A' && code <= 'Z');
+  if (alt && ctrl && !letter && code >= 0x20) {
+    // Ctrl+Alt on a character key is AltGr on many keyboards (@ \ { } ~):
+    // the character itself.
+    alt = ctrl = false;
+  }
   if (alt && code < 0x80) {
     uint8_t c = uint8_t(code);
     if (shift && c >= 'a' && c <= 'z') c = uint8_t(c - 'a' + 'A');

@@ -404,11 +404,6 @@ void TerminalConsole::Flush() {
   WriteAll(out);
 }
 
-bool TerminalConsole::KittyKeyboard() const {
-  std::lock_guard lock(ioMutex_);
-  return decoder_.KittyReplied();
-}
-
 // Reads what the terminal has within waitMs (-1: until something comes) and
 // settles a pending escape whose time is up. Caller holds ioMutex_.
 // Returns false when the wait was cut short by a resize.
@@ -452,10 +447,11 @@ uint8_t TerminalConsole::TakeKey() {
 bool TerminalConsole::KeyPressed() {
   Flush();
   std::lock_guard lock(ioMutex_);
-  if (pendingScan_ >= 0 || decoder_.HasKey()) return true;
-  if (inputClosed_) return false;
+  // A closed terminal answers "key pressed", so that ReadKey reports it
+  // rather than the idle loop polling forever.
+  if (pendingScan_ >= 0 || decoder_.HasKey() || inputClosed_) return true;
   Fill(0);
-  return decoder_.HasKey();
+  return decoder_.HasKey() || inputClosed_;
 }
 
 uint8_t TerminalConsole::ReadKey() {

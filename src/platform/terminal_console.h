@@ -54,8 +54,6 @@ class TerminalConsole : public Console {
   int TerminalRows() const { return termRows_.load(); }
   // Bytes handed to write() by flushes so far (for measurements).
   uint64_t BytesWritten() const { return bytesWritten_.load(); }
-  // The terminal answered the kitty keyboard query.
-  bool KittyKeyboard() const;
 
  private:
   std::string EnterSequence(bool first) const;
