@@ -178,6 +178,17 @@ TEST_F(AddressCommandsTest, NewAddressSavedIsInsertedInOrder) {
   EXPECT_EQ(screen::GroupStats[10].last, 3);
 }
 
+TEST_F(AddressCommandsTest, NewAddressBeforeTheOwnAddressShowsTheRightCounter) {
+  SetList({{"Meier", "Hans"}, {"Zander", "Zora", 0, true}});
+  Type("Neu");
+  Press({kAltS});
+  edit::NewAddress();
+  EXPECT_EQ(store::CurrentIndex, 2);
+  EXPECT_EQ(store::OwnAddressIndex, 3);
+  // Counter at column 64 of row 18: "   2/   3", no asterisk for the new one.
+  EXPECT_EQ(con->Text(64, 18, 9), "   2/   3");
+}
+
 TEST_F(AddressCommandsTest, NewAddressJoinsTheSelectedGroups) {
   SetList({{"Meier", "Hans", 0x4}, {"Zander", "Zora"}});
   store::GroupFilter = 0x4 | 0x10;  // groups 3 and 5

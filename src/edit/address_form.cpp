@@ -208,6 +208,9 @@ void NewAddress() {
     SaveAtOnce();
   else
     store::DataModified = true;
+  // The insertion may have moved the own address; the counter's "*" must
+  // follow it before the address is shown.
+  store::OwnAddressIndex = store::FindOwnAddress();
   Show(store::CurrentIndex, tui::kScreenColor);
 }
 
