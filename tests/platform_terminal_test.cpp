@@ -15,6 +15,7 @@
 #include <string>
 #include <thread>
 
+#include "platform/clock.h"
 #include "platform/cp850.h"
 #include "platform/signals.h"
 #include "platform/terminal_console.h"
@@ -393,6 +394,30 @@ TEST(TerminalConsole, SuspendAndResumeRepaintEverything) {
   EXPECT_NE(out.find("\x1b[2J"), std::string::npos);
   EXPECT_NE(out.find("xy"), std::string::npos);
   EXPECT_EQ(pty.Modes().c_lflag & ICANON, 0u);
+}
+
+TEST(TerminalConsole, BeepToneAndSleepOnTheFakeClock) {
+  Pty pty;
+  SetClock(std::make_unique<FakeClock>());
+  auto owned = std::make_unique<TerminalConsole>(pty.Options());
+  TerminalConsole& con = *owned;
+  SetConsole(std::move(owned));
+  con.Flush();
+  pty.Output();
+
+  con.Beep();
+  EXPECT_EQ(pty.Output(), "\a");
+  // Not a virtual console: the tone is silence of its length.
+  int64_t t0 = NowMs();
+  con.Tone(440, 250);
+  EXPECT_EQ(NowMs() - t0, 250);
+  // A sleep of the main thread shows what was drawn before it.
+  con.WriteText(1, 1, "w", 0x07);
+  SleepMs(10);
+  EXPECT_EQ(Visible(pty.Output()), Visible(Framed("\x1b[Hw")));
+  SetConsole(nullptr);
+  SetClock(nullptr);
+  EXPECT_NE(pty.Output().find("\x1b[?1049l"), std::string::npos) << "the console restores the terminal when it goes";
 }
 
 }  // namespace

@@ -3,6 +3,8 @@
 #include <chrono>
 #include <ctime>
 
+#include "platform/console.h"
+
 namespace platform {
 
 namespace {
@@ -174,7 +176,13 @@ FakeClock* TheFakeClock() { return dynamic_cast<FakeClock*>(&TheClock()); }
 
 int64_t NowMs() { return TheClock().MonotonicMs(); }
 LocalTime Now() { return TheClock().Local(); }
-void SleepMs(int ms) { TheClock().Sleep(ms, nullptr); }
-void SleepMsUnless(int ms, const std::atomic<bool>& stop) { TheClock().Sleep(ms, &stop); }
+void SleepMs(int ms) {
+  FlushBeforeWait();
+  TheClock().Sleep(ms, nullptr);
+}
+void SleepMsUnless(int ms, const std::atomic<bool>& stop) {
+  FlushBeforeWait();
+  TheClock().Sleep(ms, &stop);
+}
 
 }  // namespace platform

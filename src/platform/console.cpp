@@ -1,15 +1,28 @@
 #include "platform/console.h"
 
+#include <atomic>
+#include <thread>
+
 #include "platform/clock.h"
 
 namespace platform {
 
 namespace {
 std::unique_ptr<Console> g_console;
+std::atomic<std::thread::id> g_consoleThread;  // the thread that installed the console
 }
 
 Console& TheConsole() { return *g_console; }
-void SetConsole(std::unique_ptr<Console> console) { g_console = std::move(console); }
+void SetConsole(std::unique_ptr<Console> console) {
+  g_console = std::move(console);
+  g_consoleThread = std::this_thread::get_id();
+}
+
+void FlushBeforeWait() {
+  // Only the installing (main) thread: a background thread must not touch a
+  // console that the main thread may be replacing.
+  if (std::this_thread::get_id() == g_consoleThread.load() && g_console) g_console->Flush();
+}
 bool HasConsole() { return g_console != nullptr; }
 
 Console::Console(int cols, int rows)

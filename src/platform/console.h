@@ -105,5 +105,7 @@ class Console {
 Console& TheConsole();
 void SetConsole(std::unique_ptr<Console> console);
 bool HasConsole();
+// Sleeps of the thread that installed the console show what was drawn first.
+void FlushBeforeWait();
 
 }  // namespace platform
