@@ -95,13 +95,30 @@ while [ $kills -lt "$KILLS" ]; do
   e2e_send Enter
   wait_form open 5 || e2e_fail "iteration $iter: edit form did not open"
   token="Kill${iter}x"
+  journal_before_edit=0
+  [ -e "$journal" ] && journal_before_edit=1
   e2e_send Up; e2e_send Up; e2e_send Up
   sleep 0.1
   e2e_send_text "$token"
   sleep 0.1
   e2e_send M-s
 
-  if [ $((RANDOM % 3)) -eq 0 ]; then
+  mode=$((RANDOM % 4))
+  if [ $mode -eq 0 ]; then
+    # Kill as soon as the journal holds the edit, while the data file is
+    # being written: the next start must offer the edit.
+    end=$((SECONDS + 5))
+    while [ ! -e "$journal" ] && [ $SECONDS -lt $end ]; do :; done
+    kill_pelk || e2e_fail "could not kill Pelk while writing"
+    check_after_kill
+    # A journal that appeared with this save (not one kept from an accepted
+    # recovery) means the edit was saved: it is in the journal or the data file.
+    if [ $journal_before_edit -eq 0 ] && ! grep -qaF "$token" "$data" &&
+      ! { [ -f "$journal" ] && grep -qaF "$token" "$journal"; }; then
+      lost=$((lost + 1))
+      echo "iteration $iter: journalled edit $token neither in the data file nor in the journal" >&2
+    fi
+  elif [ $mode -eq 1 ]; then
     # Kill only once the main screen shows the saved address again.
     wait_form closed 5 || e2e_fail "iteration $iter: form did not close after Alt-S"
     e2e_wait_for "$token" || e2e_fail "iteration $iter: saved note not shown"
@@ -155,4 +172,5 @@ echo "seed=$SEED kills=$kills damaged=$damaged lost=$lost confirmed_saves=$confi
 [ $damaged -eq 0 ] || e2e_fail "$damaged damaged data files"
 [ $lost -eq 0 ] || e2e_fail "$lost saved edits lost"
 [ $bad_backups -eq 0 ] || e2e_fail "$bad_backups damaged backups"
+[ $offers -ge 1 ] || e2e_fail "no kill fell between the journal and the data file: nothing offered"
 e2e_pass
