@@ -15,7 +15,7 @@
 namespace store {
 
 inline constexpr int32_t MaxAddresses = 9999;  // slot 0 is the header
-inline constexpr uint32_t kAllGroups = 0x3FF;  // groups 1..9 and bit 9 "all"
+inline constexpr uint32_t kAllGroups = 0x200;  // bit 9 alone: the tenth entry, all groups
 inline constexpr uint32_t kGroupAllBit = 0x200;
 
 struct AddressList {
@@ -56,6 +56,15 @@ void ResetList();
 // --- keys ---
 // a-z and ä ö ü upper-cased; every other byte unchanged.
 std::string CollationKey(std::string_view text);
+// The same for one byte.
+inline char CollationChar(char c) {
+  auto b = static_cast<uint8_t>(c);
+  if (b >= 'a' && b <= 'z') return static_cast<char>(b - 'a' + 'A');
+  if (b == 0x84) return static_cast<char>(0x8E);  // ä -> Ä
+  if (b == 0x94) return static_cast<char>(0x99);  // ö -> Ö
+  if (b == 0x81) return static_cast<char>(0x9A);  // ü -> Ü
+  return c;
+}
 // Unsigned byte comparison, a prefix sorting first: <0, 0, >0.
 int CompareKeys(std::string_view a, std::string_view b);
 
