@@ -43,9 +43,8 @@ std::string ExistingPathFor(const std::string& path) {
 }
 
 bool SyncDirectoryOf(const std::string& path) {
-  std::string dir = DirectoryOf(path);
-  if (dir.empty()) dir = ".";
-  int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  const std::string dir = DirectoryOf(path);
+  int fd = ::open(dir.empty() ? "." : dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (fd < 0) return false;
   // Some file systems refuse fsync on directories; the rename has happened anyway.
   ::fsync(fd);
@@ -89,15 +88,24 @@ bool ReadWholeFile(const std::string& path, std::string& out, int* error) {
     return false;
   }
   struct stat st;
-  if (::fstat(fd, &st) == 0 && S_ISDIR(st.st_mode)) {
+  if (::fstat(fd, &st) != 0) {
+    int e = errno;
+    ::close(fd);
+    SetError(error, DosErrorFromErrno(e, false));
+    return false;
+  }
+  if (S_ISDIR(st.st_mode)) {
     ::close(fd);
     SetError(error, 5);
     return false;
   }
-  if (::fstat(fd, &st) == 0 && st.st_size > 0) out.reserve(static_cast<size_t>(st.st_size));
-  char buf[65536];
+  // Read straight into the string; a file that grows meanwhile is read on.
+  size_t filled = 0;
+  // One byte more than the size, so that the end shows without growing.
+  out.resize(S_ISREG(st.st_mode) && st.st_size > 0 ? static_cast<size_t>(st.st_size) + 1 : 65536);
   for (;;) {
-    ssize_t n = ::read(fd, buf, sizeof buf);
+    if (filled == out.size()) out.resize(out.size() * 2);
+    ssize_t n = ::read(fd, out.data() + filled, out.size() - filled);
     if (n < 0) {
       if (errno == EINTR) continue;
       int e = errno;
@@ -107,8 +115,9 @@ bool ReadWholeFile(const std::string& path, std::string& out, int* error) {
       return false;
     }
     if (n == 0) break;
-    out.append(buf, static_cast<size_t>(n));
+    filled += static_cast<size_t>(n);
   }
+  out.resize(filled);
   ::close(fd);
   return true;
 }
@@ -127,7 +136,8 @@ bool AtomicFile::Open(const std::string& path, int* error) {
   for (int attempt = 0; attempt < 100; ++attempt) {
     char suffix[32];
     std::snprintf(suffix, sizeof suffix, ".%08x.tmp", static_cast<unsigned>(rd()));
-    temp_ = path + suffix;
+    temp_.assign(path);
+    temp_.append(suffix);
     // Private while we fill it; the final mode is set before the rename.
     fd_ = ::open(temp_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, existed ? 0600 : 0644);
     if (fd_ >= 0) break;

@@ -8,22 +8,38 @@ namespace store {
 namespace {
 
 // A collation key of a name field (at most 30 bytes), kept beside the slots
-// while sorting so that no comparison allocates.
+// while sorting so that no comparison allocates. The key bytes are padded
+// with zeros and the length sits in the last byte; read as four big-endian
+// words they compare as the keys do (a prefix sorting first).
 struct SortKey {
-  uint8_t len = 0;
-  char text[30];
-  std::string_view view() const { return std::string_view(text, len); }
+  uint64_t w[4];
 };
 
+uint64_t BigEndianWord(const unsigned char* p) {
+  uint64_t v = 0;
+  for (int i = 0; i < 8; ++i) v = v << 8 | p[i];
+  return v;
+}
+
 SortKey KeyOf(const PString<30>& field) {
+  unsigned char bytes[32] = {};
+  const std::string_view text = field.view();
+  for (size_t i = 0; i < text.size(); ++i) bytes[i] = static_cast<unsigned char>(CollationChar(text[i]));
+  bytes[31] = static_cast<unsigned char>(text.size());
   SortKey k;
-  std::string key = CollationKey(field.view());
-  k.len = static_cast<uint8_t>(key.size());
-  std::memcpy(k.text, key.data(), key.size());
+  for (int i = 0; i < 4; ++i) k.w[i] = BigEndianWord(bytes + 8 * i);
   return k;
 }
 
-bool Less(const SortKey& a, const SortKey& b) { return CompareKeys(a.view(), b.view()) < 0; }
+bool Less(const SortKey& a, const SortKey& b) {
+  for (int i = 0; i < 4; ++i)
+    if (a.w[i] != b.w[i]) return a.w[i] < b.w[i];
+  return false;
+}
+
+bool Equal(const SortKey& a, const SortKey& b) {
+  return a.w[0] == b.w[0] && a.w[1] == b.w[1] && a.w[2] == b.w[2] && a.w[3] == b.w[3];
+}
 
 // The classic quicksort: middle pivot (its key taken before the scan), pointer
 // exchanges, not stable. keys[i] belongs to Slots[i]. The smaller side is
@@ -86,22 +102,18 @@ void SortAddresses(int32_t lo, int32_t hi) {
   if (lo < 1) lo = 1;  // slot 0 is the header, never an address
   if (hi > AddressCount) hi = AddressCount;
   const auto count = static_cast<size_t>(AddressCount) + 1;
+  // Name keys of the whole list; the quicksort moves those of lo..hi along.
   std::vector<SortKey> keys(count);
-  if (lo < hi) {
-    for (int32_t i = lo; i <= hi; ++i) keys[static_cast<size_t>(i)] = KeyOf(Slot(i).Name);
-    QuickSort(keys, lo, hi);
-  }
+  for (int32_t i = 1; i <= AddressCount; ++i) keys[static_cast<size_t>(i)] = KeyOf(Slot(i).Name);
+  if (lo < hi) QuickSort(keys, lo, hi);
   // Runs of equal names over the whole list, ordered by first name. The run
   // walk starts at the first address: the header must never be sorted into
   // the addresses.
-  for (int32_t i = 1; i <= AddressCount; ++i) keys[static_cast<size_t>(i)] = KeyOf(Slot(i).Name);
   std::vector<SortKey> first(count);
   int32_t start = 1;
   while (start < AddressCount) {
     int32_t end = start;
-    while (end < AddressCount &&
-           CompareKeys(keys[static_cast<size_t>(start)].view(), keys[static_cast<size_t>(end) + 1].view()) == 0)
-      ++end;
+    while (end < AddressCount && Equal(keys[static_cast<size_t>(start)], keys[static_cast<size_t>(end) + 1])) ++end;
     if (end > start) {
       for (int32_t i = start; i <= end; ++i) first[static_cast<size_t>(i)] = KeyOf(Slot(i).Vorname);
       QuickSort(first, start, end);

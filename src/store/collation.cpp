@@ -6,14 +6,7 @@ namespace store {
 
 std::string CollationKey(std::string_view text) {
   std::string key(text);
-  for (char& c : key) {
-    auto b = static_cast<uint8_t>(c);
-    if (b >= 'a' && b <= 'z') b = static_cast<uint8_t>(b - 'a' + 'A');
-    else if (b == 0x84) b = 0x8E;  // ä -> Ä
-    else if (b == 0x94) b = 0x99;  // ö -> Ö
-    else if (b == 0x81) b = 0x9A;  // ü -> Ü
-    c = static_cast<char>(b);
-  }
+  for (char& c : key) c = CollationChar(c);
   return key;
 }
 

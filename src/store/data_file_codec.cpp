@@ -24,10 +24,12 @@ LoadResult LoadAddresses(std::string_view bytes, const std::function<void()>& sp
   int32_t count = 0;
   while (next < static_cast<size_t>(result.recordsInFile) && count <= MaxAddresses) {
     if (count % 20 == 0 && spinner) spinner();
-    if (count > 0) Slots[static_cast<size_t>(count)] = std::make_unique<AddressRecord>();
+    AddressRecord read;
+    std::memcpy(static_cast<void*>(&read), bytes.data() + next * kRecordSize, kRecordSize);
+    NormaliseRecord(read);
+    if (count > 0) Slots[static_cast<size_t>(count)] = std::make_unique<AddressRecord>(read);
+    else Slot(0) = read;
     AddressRecord& r = *Slots[static_cast<size_t>(count)];
-    std::memcpy(&r, bytes.data() + next * kRecordSize, kRecordSize);
-    NormaliseRecord(r);
     if (next == 0) {
       if (IsHeader(r)) {
         result.hadHeader = true;
