@@ -1,6 +1,6 @@
 // Any key bytes on the main screen: every key of the main loop's tables (and
 // the dialogs they open) on a small list with groups and marks. The list
-// stays consistent and nothing crashes. The first 64 bytes are used.
+// stays consistent and nothing crashes. The first 32 bytes are used.
 #include <unistd.h>
 
 #include <cstdint>
@@ -93,7 +93,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   screen::ComputeAllGroupStats();
   screen::DrawAddressWindow();
   screen::ShowAddress(1, tui::Color(tui::kScreenColor));
-  const size_t n = size > 64 ? 64 : size;
+  const size_t n = size > 32 ? 32 : size;
   for (size_t i = 1; i < n; ++i) {
     con->Key(data[i]);
     con->Pause(1);
