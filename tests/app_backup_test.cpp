@@ -88,6 +88,28 @@ TEST_F(BackupUi, ThreadWritesTheListAsItWasAtItsStart) {
   EXPECT_EQ(bytes.substr(928, 6), std::string("\x05" "Meier"));
 }
 
+TEST_F(BackupUi, BackupsBesideTheProgramLeaveItsFilesAlone) {
+  // Everything in one directory, and the configuration named by /C: elsewhere:
+  // the program's own Pelk.CFG is still not a backup.
+  app::TheConfig().BACKUPNUM = 1;
+  app::TheConfig().BACKUPPFAD = dir_;
+  app::ConfigFileName = dir_ + "BACKUP/other.cfg";
+  const char* live[] = {"Pelk.DAT", "Pelk.$$$", "Pelk.CFG", "Pelk.LOG", "Pelk.DAT.lock"};
+  for (const char* f : live) ASSERT_TRUE(platform::ReplaceFileAtomically(dir_ + f, f));
+  ASSERT_TRUE(platform::ReplaceFileAtomically(dir_ + "Pelk.001", "old backup"));
+  app::StartBackup();
+  store::JoinBackupThread();
+  for (const char* f : live) {
+    std::string s;
+    EXPECT_TRUE(platform::ReadWholeFile(dir_ + f, s)) << f;
+    EXPECT_EQ(s, f);
+  }
+  std::string s;
+  ASSERT_TRUE(platform::ReadWholeFile(dir_ + "Pelk.001", s));
+  EXPECT_EQ(s.size(), 3 * store::kRecordSize);  // the oldest (only) one replaced by the new copy
+  EXPECT_FALSE(fs::exists(dir_ + "Pelk.002"));
+}
+
 TEST_F(BackupUi, MissingDirectoryIsShownByTheMainThreadOnce) {
   app::TheConfig().BACKUPNUM = 3;
   app::TheConfig().BACKUPPFAD = dir_ + "gone/";

@@ -55,9 +55,16 @@ void StartBackup() {
   job.dataFileName = store::DataFileName;
   job.backupDir = cfg.BACKUPPFAD;
   job.backupNum = std::min(cfg.BACKUPNUM, store::kMaxBackups);
-  job.liveFiles = {store::DataFileName,       store::JournalPath(),
-                   ConfigFileName,            ProgramDir() + "Pelk.LOG",
-                   platform::LockFileName(store::DataFileName), store::DeletedFilePath()};
+  // Files that share the backups' name pattern when the backup directory is
+  // the program's or the data file's own: never rotated away. The default
+  // configuration counts even when /C: names another one.
+  job.liveFiles = {store::DataFileName,
+                   store::JournalPath(),
+                   ConfigFileName,
+                   ProgramDir() + "Pelk.CFG",
+                   ProgramDir() + "Pelk.LOG",
+                   platform::LockFileName(store::DataFileName),
+                   store::DeletedFilePath()};
   // The thread writes this copy, so that the user may go on editing.
   job.records.reserve(static_cast<size_t>(store::AddressCount) + 1);
   job.records.push_back(store::HeaderRecord());
