@@ -168,6 +168,7 @@ void EditCurrent() {
   ComputeAllGroupStats();
   g_loop.SearchText.clear();
   Show();
+  DrawKeyBar(KeyBarMain);
 }
 
 }  // namespace
@@ -310,6 +311,8 @@ void InsertAddress() {
     edit::NewAddress();
     store::OwnAddressIndex = store::FindOwnAddress();
     ComputeAllGroupStats();
+    Show();
+    DrawKeyBar(KeyBarMain);
     return;
   }
   std::string_view text = !spaceOk ? tui::ByLanguage("Nicht mehr genügend Disk - Speicher!"_cp,
