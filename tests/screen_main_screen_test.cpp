@@ -220,6 +220,40 @@ TEST_F(MainScreenTest, ClockThreadWritesRowOneOnlyAndFollowsTheFakeClock) {
   EXPECT_EQ(con->Text(72, 1, 8), "00:00:01");
 }
 
+TEST_F(MainScreenTest, MainScreenOfBothLanguages) {
+  for (bool english : {false, true}) {
+    SCOPED_TRACE(english ? "English" : "German");
+    tui::CloseAllWindows();
+    screen::StopClock();
+    tui::SetLanguage(english ? tui::Language::English : tui::Language::German);
+    SetList({{"Maier", "Rudi"}, {"Huber"}});
+    screen::BuildMainScreen();
+    const std::string bar = english
+        ? " 1Help   2Browse 3Export 4Memo   5Calend 6Remark 7Search 8Delete 9Info   10Quit"
+        : std::string(" 1Hilfe  2Browse 3Export 4Memo   5Kalend 6GNotiz 7Suchen 8Lösche 9Info   10Ende"_cp);
+    EXPECT_EQ(con->Text(1, 24, int(bar.size())), bar);
+    EXPECT_EQ(con->AttrAt(2, 24), kLabel);    // "1" highlighted
+    EXPECT_EQ(con->AttrAt(3, 24), kScreen);   // the word after it
+    EXPECT_EQ(con->AttrAt(74, 24), kLabel);   // "10"
+    EXPECT_EQ(con->AttrAt(75, 24), kLabel);
+    EXPECT_EQ(con->RowText(25), std::string(80, ' '));
+    EXPECT_EQ(con->AttrAt(40, 25), kScreen);
+    // Title row, shaded background, the window with the first address.
+    EXPECT_EQ(con->Text(25, 1, 16), "  Pelk 1.80 - Ad");
+    EXPECT_EQ(con->AttrAt(27, 1), kLabel);
+    EXPECT_EQ(con->Text(2, 1, 22), english ? "Thursday, 06.12.2001  " : "Donnerstag, 06.12.2001");
+    EXPECT_EQ(con->Text(72, 1, 8), "09:05:07");
+    EXPECT_EQ(uint8_t(con->CharAt(1, 2)), 0xB0);
+    EXPECT_EQ(uint8_t(con->CharAt(80, 23)), 0xB0);
+    EXPECT_EQ(con->AttrAt(80, 23), kScreen);
+    EXPECT_EQ(con->Text(X(2), Y(2), 12), english ? "Name   Maier" : "  Name Maier");
+    EXPECT_EQ(con->Text(63, 18, 11), "[   1/   2]");
+    // The window casts its shadow on the background.
+    EXPECT_EQ(con->AttrAt(75, 10), 0x07);
+    EXPECT_EQ(con->AttrAt(10, 19), 0x07);
+  }
+}
+
 TEST_F(MainScreenTest, BuildMainScreenDrawsEverythingOnA50RowConsole) {
   auto console = std::make_unique<platform::VirtualConsole>(80, 50);
   con = console.get();
