@@ -57,9 +57,26 @@ class SideFiles : public ::testing::Test {
   std::string dir_;
 };
 
-TEST_F(SideFiles, JournalLivesInTheSideFileDirectory) {
+TEST_F(SideFiles, JournalOfTheDefaultDataFileLivesInTheSideFileDirectory) {
+  store::DataFileName.clear();
+  EXPECT_EQ(store::JournalPath(), dir_ + "/Pelk.$$$");
+  store::DataFileName = dir_ + "/Pelk.DAT";
   EXPECT_EQ(store::JournalPath(), dir_ + "/Pelk.$$$");
   EXPECT_EQ(store::DeletedFilePath(), dir_ + "/DELETE.DAT");
+  // The same file under another spelling of its path.
+  ASSERT_TRUE(platform::ReplaceFileAtomically(dir_ + "/Pelk.DAT", ""));
+  store::DataFileName = dir_ + "/./Pelk.DAT";
+  EXPECT_EQ(store::JournalPath(), dir_ + "/Pelk.$$$");
+  store::DataFileName.clear();
+}
+
+TEST_F(SideFiles, AnotherDataFileHasAJournalOfItsOwnBesideIt) {
+  store::DataFileName = "/data/privat/Adressen.DAT";
+  EXPECT_EQ(store::JournalPath(), "/data/privat/Adressen.DAT.$$$");
+  store::DataFileName = dir_ + "/sub/Pelk.DAT";
+  EXPECT_EQ(store::JournalPath(), dir_ + "/sub/Pelk.DAT.$$$");
+  EXPECT_EQ(store::DeletedFilePath(), dir_ + "/DELETE.DAT");  // deleted addresses stay together
+  store::DataFileName.clear();
 }
 
 TEST_F(SideFiles, AppendsWholeRecordsInOrderAndReadsThemBack) {

@@ -56,7 +56,18 @@ std::string SideFileDir() {
   return ExecutableDir();
 }
 
-std::string JournalPath() { return SideFileDir() + std::string(kJournalName); }
+std::string JournalPath() {
+  const std::string dir = SideFileDir();
+  const std::string defaultData = dir + "Pelk.DAT";
+  const std::string& data = DataFileName;
+  bool isDefault = data.empty() || data == defaultData;
+  if (!isDefault) {
+    struct stat a {}, b {};
+    isDefault = ::stat(data.c_str(), &a) == 0 && ::stat(defaultData.c_str(), &b) == 0 && a.st_dev == b.st_dev &&
+                a.st_ino == b.st_ino;
+  }
+  return isDefault ? dir + std::string(kJournalName) : data + std::string(kJournalName.substr(4));
+}
 
 void AppendRecordToFile(const std::string& path, const AddressRecord& record) {
   bool existed = platform::FileExists(path);

@@ -18,6 +18,10 @@ inline constexpr std::string_view kJournalName = "Pelk.$$$";
 // directory of the running executable is used.
 void SetSideFileDir(std::string dir);
 std::string SideFileDir();
+// "Pelk.$$$" in the side-file directory for the default data file (Pelk.DAT
+// there, or no DataFileName yet). Another data file keeps its journal beside
+// it, its own name + ".$$$": a copy working on another file must never be
+// offered, or delete, the unsaved work of this one.
 std::string JournalPath();
 
 // Appends one record, fsynced before returning. A failure throws

@@ -17,7 +17,7 @@ fi
 e2e_init
 mnt="$E2E_TMP/small"
 mkdir -p "$mnt"
-if ! mount -t tmpfs -o size=188k tmpfs "$mnt" 2>"$E2E_TMP/mount.err"; then
+if ! mount -t tmpfs -o size=192k tmpfs "$mnt" 2>"$E2E_TMP/mount.err"; then
   echo "SKIP: safety_diskfull_test cannot mount a tmpfs here: $(cat "$E2E_TMP/mount.err")"
   exit 0
 fi
@@ -28,6 +28,7 @@ prog=$(e2e_copy_programs)
 [ -x "$prog/Pelk" ] || e2e_fail "Pelk not built in $PELK_BIN"
 safety_config "$prog" SOFORTSICHERN=JA BACKUPNUM=0 SOUND=NEIN SCREENSAVER=0 TAGE=0
 data="$mnt/Pelk.DAT"
+journal="$data.\$\$\$"   # a data file other than the program's own keeps its journal beside it
 page=4096
 
 # Edits the note of the first address and saves with Alt-S.
@@ -43,12 +44,12 @@ edit_and_save() {
 }
 
 # --- 1: free space below the size of the addresses ---------------------------
-# 203 addresses + header = 94656 bytes = 24 pages; the tmpfs has 47 pages.
+# 203 addresses + header = 94656 bytes = 24 pages; the tmpfs has 48 pages.
 safety_data_file "$E2E_TMP/Pelk.DAT" 203
 cp "$E2E_TMP/Pelk.DAT" "$data"
 chmod a-w "$data"
 before=$(md5sum < "$data")
-head -c $((20 * page)) /dev/zero > "$mnt/filler"   # 3 pages stay free
+head -c $((20 * page)) /dev/zero > "$mnt/filler"   # 4 pages stay free, 1 for the journal
 e2e_start -d "$prog" -- "$prog/Pelk" "/D:$data"
 edit_and_save "case 1" "Voll1"
 e2e_wait_for "Sorry ... kein Platz auf Disk(ette) um Adressen zu schreiben!" ||
@@ -58,27 +59,27 @@ e2e_send x
 code=$(e2e_wait_exit) || e2e_fail "case 1: Pelk did not end after the fatal error"
 [ "$(md5sum < "$data")" = "$before" ] || e2e_fail "case 1: data file changed"
 why=$(safety_valid_data_file "$data") || e2e_fail "case 1: data file damaged: $why"
-grep -qaF "Voll1" "$prog/Pelk.\$\$\$" || e2e_fail "case 1: the edit is not in the journal"
-[ -z "$(ls "$mnt" | grep -v -e '^Pelk.DAT$' -e '^Pelk.DAT.lock$' -e '^filler$')" ] ||
+grep -qaF "Voll1" "$journal" || e2e_fail "case 1: the edit is not in the journal"
+[ -z "$(ls "$mnt" | grep -v -e '^Pelk.DAT$' -e '^Pelk.DAT.lock$' -e '^Pelk.DAT.\$\$\$$' -e '^filler$')" ] ||
   e2e_fail "case 1: files left on the full disk: $(ls "$mnt")"
 echo "case 1: fatal-error screen, exit code $code, data file intact"
 
 # --- 2: the check passes, the replacement does not fit --------------------
-# 23 pages free: more than 203 x 464 = 94192 bytes, less than the 94656 the
-# new file needs.
-rm -f "$mnt/filler" "$prog/Pelk.\$\$\$"
+# 24 pages free: one for the journal, then 23: more than 203 x 464 = 94192
+# bytes, less than the 94656 the new file needs.
+rm -f "$mnt/filler" "$journal"
 avail=$(df -B1 --output=avail "$mnt" | tail -1)
-head -c $((avail - 23 * page)) /dev/zero > "$mnt/filler"
+head -c $((avail - 24 * page)) /dev/zero > "$mnt/filler"
 avail=$(df -B1 --output=avail "$mnt" | tail -1)
-[ "$avail" -eq $((23 * page)) ] || e2e_fail "case 2: could not leave 23 pages free ($avail bytes)"
+[ "$avail" -eq $((24 * page)) ] || e2e_fail "case 2: could not leave 24 pages free ($avail bytes)"
 e2e_start -d "$prog" -- "$prog/Pelk" "/D:$data"
 edit_and_save "case 2" "Voll2"
 e2e_wait_for "Programm abgebrochen" 15 || e2e_fail "case 2: no abort report"
 code=$(e2e_wait_exit) || e2e_fail "case 2: Pelk did not end"
 [ "$(md5sum < "$data")" = "$before" ] || e2e_fail "case 2: data file changed"
 why=$(safety_valid_data_file "$data") || e2e_fail "case 2: data file damaged: $why"
-grep -qaF "Voll2" "$prog/Pelk.\$\$\$" || e2e_fail "case 2: the edit is not in the journal"
-[ -z "$(ls "$mnt" | grep -v -e '^Pelk.DAT$' -e '^Pelk.DAT.lock$' -e '^filler$')" ] ||
+grep -qaF "Voll2" "$journal" || e2e_fail "case 2: the edit is not in the journal"
+[ -z "$(ls "$mnt" | grep -v -e '^Pelk.DAT$' -e '^Pelk.DAT.lock$' -e '^Pelk.DAT.\$\$\$$' -e '^filler$')" ] ||
   e2e_fail "case 2: temporary file left on the full disk: $(ls "$mnt")"
 echo "case 2: abort report, exit code $code, data file intact"
 e2e_capture | sed -n 1,12p

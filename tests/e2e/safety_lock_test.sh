@@ -125,10 +125,27 @@ code=$(e2e_wait_exit) || e2e_fail "read+write copy did not end on F10"
 [ "$code" = 0 ] || e2e_fail "read+write: exit code $code"
 echo "choice 3: editing allowed"
 
-# --- another data file: no lock ------------------------------------------
+# --- another data file: no lock, and not the first copy's journal -------
+# The first copy saves an edit; without SOFORTSICHERN it stays in its journal.
+first_session
+e2e_send Enter
+sleep 0.3
+e2e_send Up; e2e_send Up; e2e_send Up
+sleep 0.1
+e2e_send_text "Offen"
+sleep 0.1
+e2e_send M-s
+e2e_wait_for "Offen" || e2e_fail "first copy: edit not shown"
+end=$((SECONDS + 5))
+until [ -f "$prog/Pelk.\$\$\$" ]; do
+  [ $SECONDS -ge $end ] && e2e_fail "first copy: no journal after the edit"
+  sleep 0.05
+done
 start_second "/D:$other"
 e2e_wait_for "10Ende" || e2e_fail "copy on another data file: main screen not shown"
 grep -qF "Semaphore" <<< "$E2E_LAST_SCREEN" && e2e_fail "copy on another data file saw a lock"
+grep -qF "Sollen die Einträge" <<< "$E2E_LAST_SCREEN" && e2e_fail "copy on another data file offered the first copy's journal"
+[ -f "$prog/Pelk.\$\$\$" ] || e2e_fail "the first copy's journal is gone"
 flock -n "$other.lock" true && e2e_fail "copy on another data file holds no lock"
 e2e_send F10
 code=$(e2e_wait_exit) || e2e_fail "copy on another data file did not end"
@@ -140,4 +157,6 @@ e2e_send F10
 code=$(e2e_wait_exit) || e2e_fail "first copy did not end on F10"
 [ "$code" = 0 ] || e2e_fail "first copy: exit code $code"
 flock -n "$data.lock" true || e2e_fail "lock still held after the first copy ended"
+grep -qaF "Offen" "$data" || e2e_fail "first copy did not write its edit at the quit"
+[ -f "$prog/Pelk.\$\$\$" ] && e2e_fail "journal left after the first copy's quit"
 e2e_pass
