@@ -396,6 +396,55 @@ TEST(TerminalConsole, SuspendAndResumeRepaintEverything) {
   EXPECT_EQ(pty.Modes().c_lflag & ICANON, 0u);
 }
 
+TEST(TerminalConsole, ResizeWakesAWaitingReadKey) {
+  Pty pty(80, 25);
+  TerminalConsole con(pty.Options());
+  con.Clear(0x07, '.');
+  con.Flush();
+  pty.Output();
+  std::string repaint;
+  std::thread other([&] {
+    pty.Resize(70, 20);
+    ::kill(::getpid(), SIGWINCH);
+    // The repaint comes while ReadKey still waits for a key.
+    for (int i = 0; i < 400 && repaint.find(kSyncOff) == std::string::npos; ++i) {
+      ::usleep(5000);
+      repaint += pty.Output();
+    }
+    pty.Type("z");
+  });
+  EXPECT_EQ(con.ReadKey(), 'z');
+  other.join();
+  EXPECT_NE(repaint.find("\x1b[2J"), std::string::npos);
+  EXPECT_EQ(std::count(repaint.begin(), repaint.end(), '.'), 70 * 20);
+  EXPECT_EQ(con.TerminalCols(), 70);
+  EXPECT_EQ(con.TerminalRows(), 20);
+}
+
+TEST(TerminalConsole, NothingIsDrawnAfterTheSignalPathRestored) {
+  Pty pty;
+  {
+    TerminalConsole con(pty.Options());
+    con.Flush();
+    pty.Output();
+    RestoreTerminalNow();  // what a signal handler does
+    EXPECT_TRUE(TerminalRestored());
+    EXPECT_EQ(Visible(pty.Output()), Visible("\x1b[<u\x1b[>4;0m\x1b[?2004l\x1b[0 q\x1b[0m\x1b[?25h\x1b[?1049l"));
+    EXPECT_NE(pty.Modes().c_lflag & ECHO, 0u);
+    con.WriteText(1, 1, "late", 0x07);
+    con.Flush();
+    con.Beep();
+    con.Restore();
+    EXPECT_EQ(pty.Output(), "");
+  }
+  // A console opened afterwards draws again.
+  TerminalConsole again(pty.Options());
+  EXPECT_FALSE(TerminalRestored());
+  again.WriteText(1, 1, "new", 0x07);
+  again.Flush();
+  EXPECT_NE(pty.Output().find("new"), std::string::npos);
+}
+
 TEST(TerminalConsole, BeepToneAndSleepOnTheFakeClock) {
   Pty pty;
   SetClock(std::make_unique<FakeClock>());

@@ -25,6 +25,7 @@ struct TerminalSlot {
 TerminalSlot g_slot;
 std::atomic<bool> g_registered{false};
 std::atomic<bool> g_restored{false};
+std::atomic<int> g_writers{0};  // console writes in progress
 
 void WriteFully(int fd, const char* p, size_t n) {
   while (n > 0) {
@@ -46,22 +47,33 @@ int CodeOfSignal(int sig) {
   }
 }
 
-void EndBySignal(int code) {
-  RestoreTerminalNow();
+void Restore(bool waitForWriters) {
+  if (!g_registered.load()) return;
+  if (g_restored.exchange(true)) return;
+  // Another thread may be in the middle of a screen update: let it finish
+  // (briefly; a terminal that takes no more output must not stop the exit).
+  for (int i = 0; waitForWriters && g_writers.load() > 0 && i < 200; ++i) ::usleep(1000);
+  WriteFully(g_slot.outFd, g_slot.reset, g_slot.resetLen);
+  if (g_slot.haveSaved) ::tcsetattr(g_slot.inFd, TCSAFLUSH, &g_slot.saved);
+}
+
+void EndBySignal(int code, bool waitForWriters) {
+  Restore(waitForWriters);
   if (BeginExit()) {
     if (ExitHook hook = g_hook.load()) hook(code, true);
   }
   ::_exit(code);
 }
 
-void OnFatalSignal(int sig) { EndBySignal(CodeOfSignal(sig)); }
+// The faulting thread may be the one writing: no waiting here.
+void OnFatalSignal(int sig) { EndBySignal(CodeOfSignal(sig), false); }
 
 // SIGTERM and SIGHUP wait here, so the exit hook runs as ordinary code.
 void WatchTermination(sigset_t set) {
   int sig = 0;
   while (sigwait(&set, &sig) != 0) {
   }
-  EndBySignal(CodeOfSignal(sig));
+  EndBySignal(CodeOfSignal(sig), true);
 }
 
 // Room to handle a stack overflow.
@@ -118,13 +130,17 @@ void RegisterTerminalRestore(int inFd, int outFd, const termios* saved, const ch
 
 void UnregisterTerminalRestore() { g_registered = false; }
 
-void RestoreTerminalNow() {
-  if (!g_registered.load()) return;
-  if (g_restored.exchange(true)) return;
-  WriteFully(g_slot.outFd, g_slot.reset, g_slot.resetLen);
-  if (g_slot.haveSaved) ::tcsetattr(g_slot.inFd, TCSAFLUSH, &g_slot.saved);
-}
+void RestoreTerminalNow() { Restore(false); }
 
 bool TerminalRestored() { return g_restored.load(); }
+
+bool BeginTerminalOutput() {
+  g_writers.fetch_add(1);
+  if (!g_restored.load()) return true;
+  g_writers.fetch_sub(1);
+  return false;
+}
+
+void EndTerminalOutput() { g_writers.fetch_sub(1); }
 
 }  // namespace platform

@@ -48,5 +48,11 @@ void UnregisterTerminalRestore();
 void RestoreTerminalNow();
 // True once RestoreTerminalNow() restored the terminal: nothing more is drawn.
 bool TerminalRestored();
+// The console brackets each write to the terminal with these, so that a
+// restore from another thread waits for a write in progress instead of
+// having a screen update land after it. BeginTerminalOutput() returns false
+// (and the write must not happen) once the terminal has been restored.
+bool BeginTerminalOutput();
+void EndTerminalOutput();
 
 }  // namespace platform

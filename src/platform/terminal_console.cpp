@@ -144,9 +144,10 @@ TerminalConsole::TerminalConsole(const TerminalOptions& options)
   int kbType = 0;
   isVt_ = ::ioctl(opt_.inFd, KDGKBTYPE, &kbType) == 0;
   if (opt_.watchResize) InstallWinch();
-  EnterModes(true);
+  // Registered first: from here on every way out restores the terminal.
   std::string reset = LeaveSequence();
   RegisterTerminalRestore(opt_.inFd, opt_.outFd, haveSaved_ ? &saved_ : nullptr, reset.c_str());
+  EnterModes(true);
 }
 
 TerminalConsole::~TerminalConsole() { Restore(); }
@@ -234,6 +235,7 @@ void TerminalConsole::LeaveModes(bool forGood) {
 }
 
 void TerminalConsole::WriteAll(std::string_view bytes) {
+  if (!BeginTerminalOutput()) return;  // restored by a signal meanwhile
   size_t done = 0;
   int idle = 0;
   while (done < bytes.size()) {
@@ -251,6 +253,7 @@ void TerminalConsole::WriteAll(std::string_view bytes) {
     }
     break;  // the terminal is gone; nothing more to show
   }
+  EndTerminalOutput();
   bytesWritten_ += done;
   ++writes_;
 }
