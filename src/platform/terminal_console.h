@@ -6,11 +6,11 @@
 
 #include <atomic>
 #include <cstdint>
+#include <memory>
 #include <mutex>
+#include <string>
 #include <string_view>
 #include <vector>
-#include <memory>
-#include <string>
 
 #include "platform/console.h"
 #include "platform/key_decoder.h"
@@ -18,8 +18,10 @@
 namespace platform {
 
 struct TerminalOptions {
-  // Pelk draws on the alternate screen; Pelkcolor leaves its table on the
-  // normal screen when it ends.
+  // Pelk draws on the alternate screen. Without it (Pelkcolor) the program
+  // draws on the normal screen: what the terminal showed is scrolled into its
+  // scroll-back first, and at the end the screen stays as drawn with the
+  // terminal's cursor at the console's cursor position, where the shell goes on.
   bool alternateScreen = true;
   int inFd = 0;
   int outFd = 1;
@@ -35,8 +37,16 @@ struct TerminalOptions {
 
 class TerminalConsole : public Console {
  public:
-  // Takes over the terminal: raw mode, the modes of the options. The grid is
-  // the terminal's size at this moment, at least minCols x minRows.
+  // Takes over the terminal: raw mode (no echo, no line editing, Ctrl-C,
+  // Ctrl-Z, Ctrl-Backslash, Ctrl-S and Ctrl-Q are keys), cursor hidden, bracketed
+  // paste, modifyOtherKeys and kitty keys. The grid is the terminal's size
+  // at this moment, at least minCols x minRows; after a resize the grid stays
+  // and is shown clipped to the terminal.
+  //
+  // Thread-safe: any thread may write cells and Flush; keys belong to one
+  // thread. Flush sends only the cells changed since the last flush, in one
+  // write() framed as a synchronized update; KeyPressed, ReadKey and sleeps
+  // of the main thread flush first.
   explicit TerminalConsole(const TerminalOptions& options);
   ~TerminalConsole() override;
 
@@ -45,8 +55,10 @@ class TerminalConsole : public Console {
   uint8_t ReadKey() override;
   void Beep() override;
   void Tone(int hz, int ms) override;
-  void Suspend() override;
-  void Resume() override;
+  void Suspend() override;  // terminal as before, for a child program
+  void Resume() override;   // our modes again, everything repainted
+  // Undoes every mode (kitty, modifyOtherKeys, paste, cursor shape and
+  // visibility, colours, alternate screen) and puts termios back; once.
   void Restore() override;
 
   // What the terminal shows now (columns x rows), as last measured.
