@@ -328,7 +328,6 @@ void TerminalConsole::Render(std::string& out) {
   bool all = fullRedraw_;
   int tc = termCols_.load(), tr = termRows_.load();
   int maxX = std::min(cols_, tc), maxY = std::min(rows_, tr);
-  size_t cellsStart = out.size();
   bool cursorHidden = false;
   auto hideCursor = [&] {
     if (!cursorHidden && outCursorVisible_ != 0) out += kCursorHide;
@@ -373,7 +372,6 @@ void TerminalConsole::Render(std::string& out) {
   }
   std::fill(dirty_.begin(), dirty_.end(), 0);
   fullRedraw_ = false;
-  bool cellsSent = out.size() > cellsStart;
 
   // The cursor: shape, place, visibility.
   bool wantVisible = cursorVisible_ && cursorX_ >= 1 && cursorY_ >= 1 && cursorX_ <= maxX && cursorY_ <= maxY;
@@ -390,7 +388,6 @@ void TerminalConsole::Render(std::string& out) {
     out += kCursorHide;
     outCursorVisible_ = 0;
   }
-  (void)cellsSent;
 }
 
 void TerminalConsole::Flush() {
