@@ -488,7 +488,7 @@ void TerminalConsole::Tone(int hz, int ms) {
   if (isVt_ && hz > 0) {
     // KDMKTONE: period in clock ticks of the PC timer, length in ms.
     int period = 1193180 / std::clamp(hz, 20, 32767);
-    ::ioctl(opt_.inFd, KDMKTONE, (unsigned long)((std::min(ms, 0xFFFF) << 16) | period));
+    ::ioctl(opt_.inFd, KDMKTONE, (static_cast<unsigned long>(std::min(ms, 0xFFFF)) << 16) | unsigned(period));
   }
   SleepMs(ms);
 }
