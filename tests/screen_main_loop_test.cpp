@@ -406,6 +406,20 @@ TEST_F(MainLoopTest, DeletingTheLastMemberOfTheSelectionFallsBackToAllGroups) {
   EXPECT_EQ(screen::GroupStats[10].count, 2);
 }
 
+TEST_F(MainLoopTest, GroupsEmptiedNoticeText) {
+  SetList({{"Adam"}});
+  screen::DrawAddressWindow();
+  EXPECT_THROW(screen::GroupsEmptiedNotice(), platform::ScriptExhausted);
+  EXPECT_EQ(uint8_t(con->CharAt(15, 9)), 0xC9);
+  EXPECT_EQ(uint8_t(con->CharAt(65, 16)), 0xBC);
+  EXPECT_NE(con->RowText(9).find("[DWIW-Funktion]"), std::string::npos);
+  EXPECT_NE(con->RowText(11).find("Letzte Adresse der aktuellen Gruppe(n) wurde"), std::string::npos);
+  EXPECT_NE(con->RowText(12).find("gelöscht. Setze 'Alle Gruppen'"_cp), std::string::npos);
+  EXPECT_NE(con->RowText(14).find("Weiter mit 'ner Taste"), std::string::npos);
+  EXPECT_EQ(con->AttrAt(20, 11), kDialog);
+  EXPECT_EQ(con->beeps(), 0);
+}
+
 TEST_F(MainLoopTest, DeletingInAGroupStepsBackWithinTheSelection) {
   SetList({{"A1", "", 0x1}, {"A2"}, {"A3", "", 0x1}, {"A4", "", 0x1}});
   MarkOwn(2);
@@ -547,7 +561,7 @@ TEST_F(MainLoopTest, UnknownKeysAreIgnored) {
   MarkOwn(1);
   for (uint8_t scan : {0x85, 0x1E, 0x23, 0x2E, 0x20, 0x31, 0x01, 0x99, 0xFF}) Press(scan);
   Typ("\t~\xFF");
-  F10();
+  Press(0x2D);  // Alt-X ends the loop like F10
   Run();
   EXPECT_EQ(store::CurrentIndex, 1);
   EXPECT_EQ(store::AddressCount, 2);
