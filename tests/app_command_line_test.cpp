@@ -87,6 +87,16 @@ TEST_F(DataFileCheck, MissingFileIsCreatedEmptyAndTheNameBecomesFull) {
   ASSERT_EQ(::chdir("/"), 0);
 }
 
+TEST_F(DataFileCheck, OnlyARegularFileIsADataFile) {
+  const std::string fifo = dir + "/pipe";
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0644), 0);
+  for (std::string path : {fifo, std::string("/dev/null"), dir + "/missing/dir/Pelk.DAT"}) {
+    con->Key(' ');
+    EXPECT_FALSE(app::CheckDataFile(path)) << path;  // refused at once, never blocking
+  }
+  EXPECT_EQ(con->beeps(), 3);
+}
+
 TEST_F(DataFileCheck, UncreatableFileShowsTheMessageAndFails) {
   // A directory can be neither opened as a data file nor created, even by root.
   std::string path = dir;
