@@ -52,6 +52,18 @@ TEST_F(FilesTest, ReplaceWritesNewAndReplacesOldKeepingTheMode) {
   EXPECT_EQ(Read(path), "");
 }
 
+TEST_F(FilesTest, ReplacingThroughASymbolicLinkKeepsTheLink) {
+  fs::create_directory(dir_ + "elsewhere");
+  const std::string target = dir_ + "elsewhere/Pelk.DAT";
+  const std::string link = dir_ + "Pelk.DAT";
+  ASSERT_TRUE(platform::ReplaceFileAtomically(target, "old"));
+  fs::create_symlink(target, link);
+  ASSERT_TRUE(platform::ReplaceFileAtomically(link, "new"));
+  EXPECT_TRUE(fs::is_symlink(link));
+  EXPECT_EQ(Read(target), "new");
+  EXPECT_EQ(Read(link), "new");
+}
+
 TEST_F(FilesTest, FailedWriteLeavesTheOldFileWhole) {
   const std::string path = dir_ + "Pelk.DAT";
   const std::string old(3000, 'o');

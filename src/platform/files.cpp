@@ -6,9 +6,10 @@
 #include <sys/statvfs.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <cstdio>
-#include <random>
+#include <cstdlib>
 
 namespace platform {
 namespace {
@@ -127,16 +128,26 @@ AtomicFile::~AtomicFile() { Abandon(); }
 bool AtomicFile::Open(const std::string& path, int* error) {
   Abandon();
   path_ = path;
+  // A symbolic link stays a link: the file it points to is the one replaced.
+  struct stat lst;
+  if (::lstat(path.c_str(), &lst) == 0 && S_ISLNK(lst.st_mode)) {
+    if (char* real = ::realpath(path.c_str(), nullptr)) {
+      path_ = real;
+      std::free(real);
+    }
+  }
   mode_t mode = 0644;
   struct stat st;
-  bool existed = ::stat(path.c_str(), &st) == 0;
+  bool existed = ::stat(path_.c_str(), &st) == 0;
   if (existed) mode = st.st_mode & 07777;
   mode_ = mode;
-  static std::random_device rd;
+  // Unique among our threads by the counter, among processes by the pid;
+  // O_EXCL guards against leftovers of a crashed run.
+  static std::atomic<unsigned> counter{0};
   for (int attempt = 0; attempt < 100; ++attempt) {
-    char suffix[32];
-    std::snprintf(suffix, sizeof suffix, ".%08x.tmp", static_cast<unsigned>(rd()));
-    temp_.assign(path);
+    char suffix[48];
+    std::snprintf(suffix, sizeof suffix, ".%ld.%u.tmp", static_cast<long>(::getpid()), counter.fetch_add(1));
+    temp_.assign(path_);
     temp_.append(suffix);
     // Private while we fill it; the final mode is set before the rename.
     fd_ = ::open(temp_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, existed ? 0600 : 0644);
