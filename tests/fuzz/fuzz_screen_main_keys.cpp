@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <cstdlib>
+#include <filesystem>
 #include <memory>
 #include <string>
 
@@ -28,9 +29,16 @@ std::string g_dir;
 
 void SetupOnce() {
   static bool done = [] {
+    // Saving syncs every file it writes; on a memory file system that costs nothing.
+    char shm[] = "/dev/shm/pelk-fuzz-keys-XXXXXX";
     char templ[] = "/tmp/pelk-fuzz-keys-XXXXXX";
-    const char* d = ::mkdtemp(templ);
+    const char* d = ::mkdtemp(shm);
+    if (!d) d = ::mkdtemp(templ);
     g_dir = std::string(d ? d : "/tmp") + "/";
+    if (d) std::atexit([] {
+      std::error_code ec;
+      std::filesystem::remove_all(g_dir, ec);
+    });
     platform::SetClock(std::make_unique<platform::FakeClock>());
     app::SetProgramDir(g_dir);
     store::SetSideFileDir(g_dir);
@@ -44,8 +52,20 @@ void SetupOnce() {
   (void)done;
 }
 
+// The list never grows beyond a few dozen records here, so only the first
+// slots are freed (a full reset walks all 10000 of them, every run).
+void Clear() {
+  for (size_t i = 0; i < 64; ++i) store::Slots[i].reset();
+  store::AddressCount = 0;
+  store::CurrentIndex = 0;
+  store::OwnAddressIndex = 0;
+  store::GroupFilter = store::kAllGroups;
+  store::DataModified = false;
+  store::JumpMarks.fill(0);
+}
+
 void Fill() {
-  store::ResetList();
+  Clear();
   store::Slots[0] = std::make_unique<store::AddressRecord>(store::HeaderRecord());
   const char* names[] = {"Adam", "Berta", "Cesar", "Meier", "Muster", "Zander"};
   int i = 0;
@@ -115,7 +135,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   Check();
   tui::CloseAllWindows();
   store::DeleteJournal();
-  store::ResetList();
+  Clear();
   platform::SetConsole(nullptr);
   return 0;
 }
