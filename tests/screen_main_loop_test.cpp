@@ -15,7 +15,7 @@ using namespace platform::literals;
 
 namespace {
 
-constexpr uint8_t kF10 = 0x44, kDown = 0x50, kUp = 0x48, kHome = 0x47, kEnd = 0x4F, kPgDn = 0x51,
+constexpr uint8_t kF10 = 0x44, kDown = 0x50, kHome = 0x47, kEnd = 0x4F, kPgDn = 0x51,
                   kPgUp = 0x49, kIns = 0x52, kDel = 0x53, kF8 = 0x42, kShiftF2 = 0x55;
 constexpr uint8_t kScreen = 0x1F, kDialog = 0x3F;
 
