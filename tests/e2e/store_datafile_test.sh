@@ -73,7 +73,7 @@ e2e_send x
 e2e_wait_for "9999]" || e2e_fail "main screen with 9999 addresses not shown"
 pass_reminders || e2e_fail "no own-address reminder"
 e2e_send M-1   # a jump mark sets DataModified
-e2e_wait_for "═[1]═" || e2e_fail "jump mark not set"
+e2e_wait_for "[■ 1]" || e2e_fail "jump mark not set"
 e2e_send F10
 code=$(e2e_wait_exit 30) || e2e_fail "F10 did not end Pelk"
 [ "$code" = "0" ] || e2e_fail "exit code $code"
