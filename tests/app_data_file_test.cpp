@@ -206,8 +206,10 @@ TEST_F(DataFileScreenTest, TornFileShowsTheReadErrorAndEndsWithoutWriting) {
 TEST_F(DataFileScreenTest, AnExistingFileThatCannotBeReadIsNeverReplaced) {
   fs::create_directory(store::DataFileName);  // exists, but reading it fails
   con->Type("x");
+  const unsigned mode = Mode(store::DataFileName);
   EXPECT_THROW(app::ReadAddressFile(), platform::RuntimeError);
   EXPECT_TRUE(fs::is_directory(store::DataFileName));
+  EXPECT_EQ(Mode(store::DataFileName), mode);  // no attributes put on it
 }
 
 TEST_F(DataFileScreenTest, TooManyAddressesMakeTheRunReadOnlyAndTheFileStays) {

@@ -99,7 +99,10 @@ void ReadAddressFile() {
 
   const std::string& path = store::DataFileName;
   const std::string display = ShortenPath(20, path);
-  platform::SetArchive(path);
+  // Attributes belong to a regular data file only, never to whatever else
+  // might carry its name.
+  const bool regular = platform::IsRegularFile(path);
+  if (regular) platform::SetArchive(path);
   auto size = platform::FileSize(path);
   // Only a missing or empty file starts a new one: an existing file that
   // cannot be read must never be replaced by an empty list.
@@ -121,6 +124,7 @@ void ReadAddressFile() {
   tui::WriteAt(15, 4, tui::ByLanguage("Bitte warten   ", "Please wait    "), attr);
 
   if (!readable) {
+    if (regular) platform::SetReadOnly(path);
     tui::CloseWindow();
     tui::CloseWindow();
     ReadErrorExit();
