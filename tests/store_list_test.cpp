@@ -77,6 +77,62 @@ TEST_F(ListTest, EqualKeysComeOutInTheOrderOfTheClassicQuicksort) {
   EXPECT_EQ(Orte(), (std::vector<std::string>{"A1", "A2", "B2", "B1", "B3"}));
 }
 
+// The classic recursive form, written out plainly, over (key, id) pairs.
+void ReferenceQuickSort(std::vector<std::pair<std::string, int>>& a, int lo, int hi) {
+  int i = lo, j = hi;
+  const std::string pivot = a[static_cast<size_t>((lo + hi) / 2)].first;
+  do {
+    while (a[static_cast<size_t>(i)].first < pivot) ++i;
+    while (pivot < a[static_cast<size_t>(j)].first) --j;
+    if (i <= j) {
+      std::swap(a[static_cast<size_t>(i)], a[static_cast<size_t>(j)]);
+      ++i;
+      --j;
+    }
+  } while (i <= j);
+  if (lo < j) ReferenceQuickSort(a, lo, j);
+  if (i < hi) ReferenceQuickSort(a, i, hi);
+}
+
+TEST_F(ListTest, MatchesThePlainRecursiveSortOnManyEqualKeys) {
+  // Keys compare as unsigned bytes; std::string compares chars, so the test
+  // keys stay in ASCII where both agree.
+  const char* names[] = {"meier", "MEIER", "Adam", "adam", "Zorro", "b", "B", "bb"};
+  const char* firsts[] = {"x", "X", "y", ""};
+  uint32_t seed = 7;
+  auto next = [&] { return seed = seed * 1103515245u + 12345u, (seed >> 16) & 0x7FFF; };
+  for (int round = 0; round < 50; ++round) {
+    const int n = 1 + static_cast<int>(next() % 300);
+    std::vector<Entry> entries;
+    for (int k = 0; k < n; ++k)
+      entries.push_back({names[next() % 8], firsts[next() % 4], std::to_string(k)});
+    Fill(entries);
+    store::SortAddresses(1, n);
+
+    std::vector<std::pair<std::string, int>> ref(static_cast<size_t>(n) + 1);
+    for (int k = 0; k < n; ++k)
+      ref[static_cast<size_t>(k) + 1] = {store::CollationKey(entries[static_cast<size_t>(k)].name), k};
+    ReferenceQuickSort(ref, 1, n);
+    std::vector<std::pair<std::string, int>> byFirst(ref.size());
+    for (int start = 1; start <= n;) {
+      int end = start;
+      while (end < n && ref[static_cast<size_t>(end) + 1].first == ref[static_cast<size_t>(start)].first) ++end;
+      if (end > start) {
+        for (int k = start; k <= end; ++k) {
+          int id = ref[static_cast<size_t>(k)].second;
+          byFirst[static_cast<size_t>(k)] = {store::CollationKey(entries[static_cast<size_t>(id)].vorname), id};
+        }
+        ReferenceQuickSort(byFirst, start, end);
+        for (int k = start; k <= end; ++k) ref[static_cast<size_t>(k)].second = byFirst[static_cast<size_t>(k)].second;
+      }
+      start = end + 1;
+    }
+    std::vector<std::string> expected;
+    for (int k = 1; k <= n; ++k) expected.push_back(std::to_string(ref[static_cast<size_t>(k)].second));
+    ASSERT_EQ(Orte(), expected) << "round " << round;
+  }
+}
+
 TEST_F(ListTest, CaseAndUmlautsDoNotSeparateNamesAndFirstNamesDecide) {
   Fill({{std::string("MÜLLER"_cp), "Zoe", "1"},
         {std::string("müller"_cp), "anna", "2"},
