@@ -83,9 +83,15 @@ inline void SetJumpMark(AddressRecord& r, int mark) {
   r.Kennung = static_cast<uint8_t>((r.Kennung & ~0x0E) | ((mark & 0x07) << 1));
 }
 
-// The version text that leads every data file written by this program.
+// The version text that leads every data file written by this program. The
+// Ctrl-Z (byte 26) after the version ends the output when the file is typed
+// at a console; "30" is the capacity of the field.
+inline constexpr char kCtrlZ = 26;
 inline constexpr std::string_view kHeaderMagic = "PelkDatenVersion";
-inline constexpr std::string_view kHeaderName = "PelkDatenVersion 1.80\x1A" "30";
+inline constexpr char kHeaderNameBytes[] = {'P', 'e', 'l', 'k', 'D', 'a', 't', 'e', 'n', 'V', 'e', 'r',
+                                            's', 'i', 'o', 'n', ' ', '1', '.', '8', '0', kCtrlZ, '3', '0'};
+inline constexpr std::string_view kHeaderName(kHeaderNameBytes, sizeof kHeaderNameBytes);
+static_assert(kHeaderName.size() == 24);
 
 // A fresh header: zeroes, the version text in Name, each other text field its
 // own capacity as a number.
