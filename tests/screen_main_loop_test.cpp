@@ -585,4 +585,18 @@ TEST_F(MainLoopTest, ReadOnlyModeRefusesInsAndDelButNotGroups) {
   EXPECT_EQ(con->beeps(), 2);  // the read-only notice beeps each time
 }
 
+TEST_F(MainLoopTest, ReadOnlyModeNeverWritesOnShiftF2) {
+  SetList({{"Adam"}, {"Berta"}});
+  MarkOwn(1);
+  store::ReadOnlyMode = true;
+  Press(0x5E);  // Ctrl-F1 changes the list in memory
+  Press(kShiftF2);
+  Typ(" ");     // the notice waits for a key
+  F10();
+  Run();
+  EXPECT_TRUE(store::DataModified);
+  EXPECT_FALSE(platform::FileExists(store::DataFileName));
+  EXPECT_EQ(con->beeps(), 1);
+}
+
 }  // namespace

@@ -147,6 +147,11 @@ void MarkOwn() {
 }
 
 void SaveNow() {
+  // Another copy owns the data file: writing it would destroy that copy's work.
+  if (store::ReadOnlyMode) {
+    app::ShowReadOnlyNotice();
+    return;
+  }
   if (!store::DataModified) return;
   if (app::WriteAddressFile(false)) store::DataModified = false;
 }
