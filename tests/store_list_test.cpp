@@ -257,6 +257,14 @@ TEST_F(ListTest, FindOwnAddressTakesTheLowestIndex) {
   EXPECT_EQ(store::FindOwnAddress(), 3);
 }
 
+TEST_F(ListTest, ReleaseFreesTheListTheHeaderAndANewRecordNotCountedYet) {
+  Fill({{"A", ""}, {"B", ""}});
+  store::Slots[3] = std::make_unique<store::AddressRecord>();
+  store::ReleaseAddresses();
+  EXPECT_EQ(store::AddressCount, 0);
+  for (size_t i = 0; i <= 3; ++i) EXPECT_EQ(store::Slots[i], nullptr) << i;
+}
+
 TEST(RecordTest, KennungAndGruppenHelpers) {
   store::AddressRecord r{};
   store::SetOwnAddress(r, true);

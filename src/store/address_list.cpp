@@ -196,7 +196,12 @@ int32_t FindOwnAddress() {
 }
 
 void ReleaseAddresses() {
-  for (auto& s : Slots) s.reset();
+  // Slots above AddressCount are empty, except perhaps a new record that is
+  // not counted yet: free up to the first empty slot behind the list.
+  for (size_t i = 0; i < Slots.size(); ++i) {
+    if (static_cast<int32_t>(i) > AddressCount && !Slots[i]) break;
+    Slots[i].reset();
+  }
   AddressCount = 0;
 }
 
