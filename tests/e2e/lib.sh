@@ -178,8 +178,12 @@ e2e_wait_exit() {
 # capture, as "fg=<code> bg=<code>" (SGR codes: 30-37, 90-97, 38:5:n, 39 default;
 # 40-47, 100-107, 48:5:n, 49 default). Reverse, bold and the like are listed after.
 e2e_sgr_at() {
-  local row=$1 col=$2 line
-  line=$(e2e_capture_color | sed -n "${row}p")
+  local row=$1 col=$2 line screen prev
+  screen=$(e2e_capture_color)
+  line=$(printf '%s\n' "$screen" | sed -n "${row}p")
+  # tmux carries colours over from the rows above: replay their SGRs first.
+  prev=$(printf '%s\n' "$screen" | sed -n "1,$((row - 1))p" | grep -o $'\e\[[0-9;:]*m' | tr -d '\n')
+  line="$prev$line"
   LC_ALL=C.UTF-8 bash -c '
     line=$1; want=$2
     fg=39; bg=49; extra=""; col=0; i=0; n=${#line}
