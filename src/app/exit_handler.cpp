@@ -42,7 +42,9 @@ void ExitSteps(int code, bool runtimeError, bool fromSignal) {
 
 void SignalHook(int code, bool isSignalTermination) {
   ExitSteps(code, code != 0, isSignalTermination);
-  ::_exit(code);
+  // Ended from outside: the shell's convention (128 + signal), never success.
+  int signal = platform::TerminationSignal();
+  ::_exit(code == 0 && signal != 0 ? 128 + signal : code);
 }
 
 }  // namespace

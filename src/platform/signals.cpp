@@ -68,11 +68,14 @@ void EndBySignal(int code, bool waitForWriters) {
 // The faulting thread may be the one writing: no waiting here.
 void OnFatalSignal(int sig) { EndBySignal(CodeOfSignal(sig), false); }
 
+std::atomic<int> g_terminationSignal{0};
+
 // SIGTERM and SIGHUP wait here, so the exit hook runs as ordinary code.
 void WatchTermination(sigset_t set) {
   int sig = 0;
   while (sigwait(&set, &sig) != 0) {
   }
+  g_terminationSignal = sig;
   EndBySignal(CodeOfSignal(sig), true);
 }
 
@@ -82,6 +85,8 @@ alignas(16) char g_altStack[64 * 1024];
 }  // namespace
 
 void SetExitHook(ExitHook hook) { g_hook = hook; }
+
+int TerminationSignal() { return g_terminationSignal.load(); }
 
 bool BeginExit() { return !g_exiting.exchange(true); }
 

@@ -39,6 +39,9 @@ void InstallSignalHandlers();
 // not run the handler a second time.
 bool BeginExit();
 
+// SIGTERM or SIGHUP when one of them ended the program, else 0.
+int TerminationSignal();
+
 // The terminal modes to undo on a signal: the terminal console registers its
 // saved state here (fd, termios and the reset sequence) so that a signal
 // handler can restore it with write() and tcsetattr() only.

@@ -41,5 +41,7 @@ done
 state=$(_e2e_tmux display-message -p -t "$E2E_SESSION" '#{alternate_on} #{cursor_flag}')
 [ "$state" = "0 1" ] || e2e_fail "alternate screen / cursor after exit: $state"
 
+# Ended from outside is no success: the shell's 128 + SIGTERM.
+grep -q '^code=143$' "$prog/after.txt" || e2e_fail "exit status: $(head -n 1 "$prog/after.txt")"
 cmp -s "$prog/Pelk.DAT" "$E2E_TMP/before.DAT" || e2e_fail "data file changed"
 e2e_pass
