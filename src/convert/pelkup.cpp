@@ -61,14 +61,7 @@ struct Run {
     Color(kLightGrey);
     if (!answer.empty() && answer.back() == '\r') answer.pop_back();
     std::string key = platform::Cp850FromUtf8(answer);
-    for (char& c : key) {
-      auto b = static_cast<uint8_t>(c);
-      if (b >= 'a' && b <= 'z') b = static_cast<uint8_t>(b - 'a' + 'A');
-      else if (b == 0x84) b = 0x8E;
-      else if (b == 0x94) b = 0x99;
-      else if (b == 0x81) b = 0x9A;
-      c = static_cast<char>(b);
-    }
+    for (char& c : key) c = static_cast<char>(platform::RaiseLetter(static_cast<uint8_t>(c)));
     if (key == kConfirm) return true;
     Line("Konvertierung abgebrochen / Program aborted");
     return false;

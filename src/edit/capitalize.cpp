@@ -2,19 +2,13 @@
 
 #include <cstdint>
 
+#include "platform/cp850.h"
+
 namespace edit {
 
 namespace {
 
-uint8_t Raise(uint8_t c) {
-  if (c >= 'a' && c <= 'z') return uint8_t(c - 'a' + 'A');
-  switch (c) {
-    case 0x84: return 0x8E;  // ä
-    case 0x94: return 0x99;  // ö
-    case 0x81: return 0x9A;  // ü
-    default: return c;
-  }
-}
+uint8_t Raise(uint8_t c) { return platform::RaiseLetter(c); }
 
 // Letters (whose raised form is A..Z, Ä, Ö, Ü) and the hyphen: a word only
 // gets a capital when it goes on with one of these.

@@ -59,6 +59,16 @@ constexpr char32_t GlyphOf(uint8_t b) {
 // Code point of byte b as text (control bytes stay control bytes).
 constexpr char32_t CodePointOf(uint8_t b) { return b < 0x80 ? b : kCp850High[b - 0x80]; }
 
+// Upper case as Pelk compares letters: a-z and the umlauts ä ö ü; every
+// other byte (ß, accented letters) stays as it is.
+constexpr uint8_t RaiseLetter(uint8_t b) {
+  if (b >= 'a' && b <= 'z') return uint8_t(b - 'a' + 'A');
+  if (b == 0x84) return 0x8E;  // ä
+  if (b == 0x94) return 0x99;  // ö
+  if (b == 0x81) return 0x9A;  // ü
+  return b;
+}
+
 // Appends the UTF-8 form of cp.
 void AppendUtf8(std::string& out, char32_t cp);
 // Whole strings, both ways. Characters outside code page 850 become '?'.

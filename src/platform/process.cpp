@@ -41,16 +41,16 @@ std::string FindProgram(const std::string& name) {
   if (name.empty()) return "";
   if (name.find('/') != std::string::npos) return IsExecutableFile(name) ? name : "";
   const char* path = std::getenv("PATH");
-  std::string dirs = path ? path : "/usr/local/bin:/usr/bin:/bin";
-  size_t start = 0;
+  std::string_view dirs = path ? path : "/usr/local/bin:/usr/bin:/bin";
   for (;;) {
-    size_t end = dirs.find(':', start);
-    std::string dir = dirs.substr(start, end == std::string::npos ? std::string::npos : end - start);
-    if (dir.empty()) dir = ".";
-    std::string candidate = dir + "/" + name;
+    size_t end = dirs.find(':');
+    std::string_view dir = dirs.substr(0, end);
+    std::string candidate;
+    candidate.reserve(dir.size() + name.size() + 2);
+    candidate.append(dir.empty() ? std::string_view(".") : dir).append("/").append(name);
     if (IsExecutableFile(candidate)) return candidate;
-    if (end == std::string::npos) return "";
-    start = end + 1;
+    if (end == std::string_view::npos) return "";
+    dirs.remove_prefix(end + 1);
   }
 }
 

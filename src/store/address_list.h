@@ -4,6 +4,8 @@
 // records by value, so a slot keeps its record object.
 #pragma once
 
+#include "platform/cp850.h"
+
 #include <array>
 #include <cstdint>
 #include <memory>
@@ -58,12 +60,7 @@ void ResetList();
 std::string CollationKey(std::string_view text);
 // The same for one byte.
 inline char CollationChar(char c) {
-  auto b = static_cast<uint8_t>(c);
-  if (b >= 'a' && b <= 'z') return static_cast<char>(b - 'a' + 'A');
-  if (b == 0x84) return static_cast<char>(0x8E);  // ä -> Ä
-  if (b == 0x94) return static_cast<char>(0x99);  // ö -> Ö
-  if (b == 0x81) return static_cast<char>(0x9A);  // ü -> Ü
-  return c;
+  return static_cast<char>(platform::RaiseLetter(static_cast<uint8_t>(c)));
 }
 // Unsigned byte comparison, a prefix sorting first: <0, 0, >0.
 int CompareKeys(std::string_view a, std::string_view b);

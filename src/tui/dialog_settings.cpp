@@ -46,15 +46,7 @@ void SetSoundOn(bool on) { Dialogs().soundOn = on; }
 int MessageDelay() { return Dialogs().messageDelay; }
 void SetMessageDelay(int ms) { Dialogs().messageDelay = ms < 0 ? 0 : ms; }
 
-uint8_t UpKey(uint8_t key) {
-  if (key >= 'a' && key <= 'z') return uint8_t(key - 'a' + 'A');
-  switch (key) {
-    case 0x84: return 0x8E;  // ä
-    case 0x94: return 0x99;  // ö
-    case 0x81: return 0x9A;  // ü
-    default: return key;
-  }
-}
+uint8_t UpKey(uint8_t key) { return platform::RaiseLetter(key); }
 
 void Beep() {
   if (Dialogs().soundOn) platform::TheConsole().Beep();
