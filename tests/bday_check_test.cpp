@@ -1,3 +1,4 @@
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -186,10 +187,21 @@ TEST_F(BdayCheck, MissingAndEmptyDataFile) {
   EXPECT_FALSE(r.fileFound);
   EXPECT_EQ(out_, "Datei »" + options_.dataFile + "« nicht gefunden !\n\a");
 
-  out_.clear();
-  options_.dataFile = dir_.string();  // a directory is no data file either
-  r = bday::CheckBirthdays(options_, kToday);
-  EXPECT_FALSE(r.fileFound);
+  // A directory or a pipe is no data file either: the directory keeps its
+  // permissions, and the pipe, which nobody writes to, does not block.
+  const fs::path sub = dir_ / "sub";
+  fs::create_directory(sub);
+  const fs::perms before = fs::status(sub).permissions();
+  const fs::path fifo = dir_ / "fifo";
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  for (const fs::path& p : {sub, fifo}) {
+    out_.clear();
+    options_.dataFile = p.string();
+    r = bday::CheckBirthdays(options_, kToday);
+    EXPECT_FALSE(r.fileFound) << p;
+    EXPECT_EQ(out_, "Datei »" + options_.dataFile + "« nicht gefunden !\n\a") << p;
+  }
+  EXPECT_EQ(fs::status(sub).permissions(), before);
 }
 
 TEST_F(BdayCheck, PieceOfARecordIsAReadError) {
@@ -215,6 +227,24 @@ TEST_F(BdayCheck, SemaphoreProblems) {
   WriteData(data);
   options_.semaphore = (dir_ / "fehlt" / "Pelk.Geb").string();
   auto r = bday::CheckBirthdays(options_, kToday);
+  EXPECT_TRUE(r.birthdayToday);
+  EXPECT_EQ(Lines().front(), "Kann Semaphore »" + options_.semaphore + "« nicht schreiben!");
+
+  // A semaphore that is no file of ours (a pipe here) is written but never
+  // removed when there is no birthday.
+  const fs::path fifo = dir_ / "fifo";
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  const int reader = ::open(fifo.c_str(), O_RDONLY | O_NONBLOCK);
+  ASSERT_GE(reader, 0);
+  out_.clear();
+  options_.semaphore = fifo.string();
+  r = bday::CheckBirthdays(options_, Date{2001, 1, 20});
+  EXPECT_EQ(r.found, 0);
+  EXPECT_TRUE(fs::exists(fifo));
+  ::close(reader);
+  // Without a reader the pipe cannot be written: reported, the check goes on.
+  out_.clear();
+  r = bday::CheckBirthdays(options_, kToday);
   EXPECT_TRUE(r.birthdayToday);
   EXPECT_EQ(Lines().front(), "Kann Semaphore »" + options_.semaphore + "« nicht schreiben!");
 
@@ -250,6 +280,23 @@ TEST_F(BdayCheck, HeaderlessFileAndHostileNames) {
   EXPECT_EQ(out_.find('\x1b'), std::string::npos) << out_;
   EXPECT_NE(out_.find("Evil←[2J Eve - 10.06.1968 - 33\n"), std::string::npos) << out_;
   EXPECT_NE(out_.find("Müller Jörg - Geburtstag morgen\n"), std::string::npos) << out_;
+}
+
+TEST_F(BdayCheck, ImpossibleBirthdaysNeverListed) {
+  // However many days ahead: a day that does not exist is no birthday.
+  WriteData(Bytes({store::HeaderRecord(), Person("Feb", "A", "31.02.1990"), Person("Null", "B", "00.00.1990"),
+                   Person("Jan", "C", "32.01.1990"), Person("Monat", "D", "15.13.1990"),
+                   Person("Echt", "E", "09.06.1990")}));
+  options_.daysAhead = 1000000;
+  const auto r = bday::CheckBirthdays(options_, kToday);
+  EXPECT_EQ(r.records, 5);
+  EXPECT_EQ(r.found, 1);
+  const std::vector<std::string> expected = {
+      "Lese aus »" + options_.dataFile + "«",
+      "Echt E - Geburtstag in 364 Tagen",
+      "5 Adressen durchsucht.",
+  };
+  EXPECT_EQ(Lines(), expected);
 }
 
 TEST_F(BdayCheck, ManyAddressesCounted) {

@@ -107,14 +107,22 @@ CheckResult CheckBirthdays(const Options& options, const dates::Date& today) {
   CheckResult result;
   const std::string& path = options.dataFile;
 
-  // The data file rests read-only between runs.
-  platform::SetArchive(path);
-  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  // Only a regular file is taken: a pipe must not block a start-up script,
+  // and a directory or device keeps its permissions.
+  int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
   struct stat st {};
-  if (fd >= 0 && (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_size == 0)) {
+  if (fd >= 0 && (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode))) {
     ::close(fd);
     fd = -1;
-    platform::SetReadOnly(path);
+  }
+  if (fd >= 0) {
+    // The data file rests read-only between runs.
+    platform::SetArchive(path);
+    if (st.st_size == 0) {
+      ::close(fd);
+      fd = -1;
+      platform::SetReadOnly(path);
+    }
   }
   if (fd < 0) {
     WriteLine(Quoted("Datei »"_cp, path, "« nicht gefunden !"_cp));
@@ -128,7 +136,8 @@ CheckResult CheckBirthdays(const Options& options, const dates::Date& today) {
     if (SameFile(fd, options.semaphore)) {
       SemaphoreFailed(options.semaphore);
     } else {
-      sem = ::open(options.semaphore.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+      // Without a reader a pipe fails at once instead of blocking.
+      sem = ::open(options.semaphore.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NONBLOCK | O_CLOEXEC, 0666);
       if (sem < 0) SemaphoreFailed(options.semaphore);
     }
   }
@@ -182,8 +191,11 @@ CheckResult CheckBirthdays(const Options& options, const dates::Date& today) {
   }
 
   if (sem >= 0) {
+    // Only a file of our own goes again, never a device such as /dev/null.
+    struct stat ss {};
+    const bool regular = ::fstat(sem, &ss) == 0 && S_ISREG(ss.st_mode);
     ::close(sem);
-    if (result.found == 0) ::unlink(options.semaphore.c_str());
+    if (result.found == 0 && regular) ::unlink(options.semaphore.c_str());
   }
   ::close(fd);
   platform::SetReadOnly(path);
