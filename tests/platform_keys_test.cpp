@@ -70,6 +70,15 @@ TEST(KeyDecoder, XtermAndVte) {
       {"Ctrl-PgUp Ctrl-PgDn Shift-Del", "\x1b[5;5~\x1b[6;5~\x1b[3;2~", {Ex(0x84, C), Ex(0x76, C), Ex(0x53, S)}},
       {"Shift-Tab", "\x1b[Z", {Ex(0x0F, S)}},
       {"all three modifiers: Alt wins the scan", "\x1b[1;8P", {Ex(0x68, S | C | A)}},
+      {"SS3 Down Right in application mode", "\x1bOB\x1bOC", {Ex(0x50), Ex(0x4D)}},
+      {"Ctrl-Up Ctrl-Down", "\x1b[1;5A\x1b[1;5B", {Ex(0x8D, C), Ex(0x91, C)}},
+      {"Alt-Down Alt-Left Alt-Right", "\x1b[1;3B\x1b[1;3D\x1b[1;3C", {Ex(0xA0, A), Ex(0x9B, A), Ex(0x9D, A)}},
+      {"Alt-Home Alt-End", "\x1b[1;3H\x1b[1;3F", {Ex(0x97, A), Ex(0x9F, A)}},
+      {"Ctrl/Alt Ins and Del", "\x1b[2;5~\x1b[3;5~\x1b[2;3~\x1b[3;3~", {Ex(0x92, C), Ex(0x93, C), Ex(0xA2, A), Ex(0xA3, A)}},
+      {"Alt-PgUp Alt-PgDn", "\x1b[5;3~\x1b[6;3~", {Ex(0x99, A), Ex(0xA1, A)}},
+      {"Shift/Ctrl/Alt F3 F4 with CSI 1;m", "\x1b[1;2R\x1b[1;5S\x1b[1;3R", {Ex(0x56, S), Ex(0x61, C), Ex(0x6A, A)}},
+      {"Ctrl-F12 Alt-F12 Shift-F12", "\x1b[24;5~\x1b[24;3~\x1b[24;2~", {Ex(0x8A, C), Ex(0x8C, A), Ex(0x88, S)}},
+      {"Ctrl-F11", "\x1b[23;5~", {Ex(0x89, C)}},
   });
 }
 
@@ -83,6 +92,11 @@ TEST(KeyDecoder, TmuxScreenAndLinuxConsole) {
       {"Linux console F13-F20 as Shift-F3..F10", "\x1b[25~\x1b[26~\x1b[28~\x1b[29~\x1b[31~\x1b[32~\x1b[33~\x1b[34~",
        {Ex(0x56, S), Ex(0x57, S), Ex(0x58, S), Ex(0x59, S), Ex(0x5A, S), Ex(0x5B, S), Ex(0x5C, S), Ex(0x5D, S)}},
       {"Linux console Shift-Tab as ESC TAB", "\x1b\t", {Ex(0x0F, S)}},
+      {"screen/tmux F1-F4 SS3", "\x1bOP\x1bOS", {Ex(0x3B), Ex(0x3E)}},
+      {"tmux Home/End with modifiers", "\x1b[1;5H\x1b[1;2F", {Ex(0x77, C), Ex(0x4F, S)}},
+      {"Linux console arrows Ins Del PgUp PgDn", "\x1b[A\x1b[D\x1b[2~\x1b[3~\x1b[5~\x1b[6~",
+       {Ex(0x48), Ex(0x4B), Ex(0x52), Ex(0x53), Ex(0x49), Ex(0x51)}},
+      {"Linux console Backspace", "\x7f", {Ch(0x08)}},
   });
 }
 
@@ -98,6 +112,15 @@ TEST(KeyDecoder, Rxvt) {
       {"Shift arrows", "\x1b[a\x1b[d", {Ex(0x48, S), Ex(0x4B, S)}},
       {"Ctrl arrows", "\x1bOd\x1bOc\x1bOa", {Ex(0x73, C), Ex(0x74, C), Ex(0x8D, C)}},
       {"Alt arrows ESC ESC [", "\x1b\x1b[A\x1b\x1b[D", {Ex(0x98, A), Ex(0x9B, A)}},
+      {"Shift-F3..F10", "\x1b[25~\x1b[26~\x1b[28~\x1b[29~\x1b[31~\x1b[32~\x1b[33~\x1b[34~",
+       {Ex(0x56, S), Ex(0x57, S), Ex(0x58, S), Ex(0x59, S), Ex(0x5A, S), Ex(0x5B, S), Ex(0x5C, S), Ex(0x5D, S)}},
+      {"Ctrl-F11 Ctrl-F12 with ^", "\x1b[23^\x1b[24^", {Ex(0x89, C), Ex(0x8A, C)}},
+      {"F5 F12", "\x1b[15~\x1b[24~", {Ex(0x3F), Ex(0x86)}},
+      {"Shift arrows b c", "\x1b[b\x1b[c", {Ex(0x50, S), Ex(0x4D, S)}},
+      {"Ctrl-Down", "\x1bOb", {Ex(0x91, C)}},
+      {"Ins Del PgUp PgDn with Ctrl ^ and Shift $", "\x1b[2^\x1b[3^\x1b[6^\x1b[5$", {Ex(0x92, C), Ex(0x93, C), Ex(0x76, C), Ex(0x49, S)}},
+      {"Ctrl-Shift Home with @", "\x1b[7@", {Ex(0x77, S | C)}},
+      {"Shift-Tab", "\x1b[Z", {Ex(0x0F, S)}},
   });
 }
 

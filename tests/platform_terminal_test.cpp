@@ -10,10 +10,12 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cstdio>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "platform/clock.h"
 #include "platform/cp850.h"
@@ -97,6 +99,99 @@ std::string Visible(const std::string& s) {
   return out;
 }
 
+// A small terminal after the manner of xterm and tmux: enough of the
+// sequences the console sends to tell what the screen shows, and whether
+// anything scrolled it. Autowrap and line feeds behave as on the real ones.
+struct MiniTerm {
+  int w, h;
+  std::vector<std::string> cells;  // UTF-8 of each cell
+  int cx = 0, cy = 0;
+  bool pendingWrap = false, autowrap = true;
+  int scrolls = 0;
+  std::string esc;  // an escape sequence being collected
+  std::string utf8;
+  int utf8Left = 0;
+
+  MiniTerm(int cols, int rows) : w(cols), h(rows), cells(size_t(cols * rows), " ") {}
+  std::string& At(int x, int y) { return cells[size_t(y * w + x)]; }
+  void LineFeed() {
+    if (cy < h - 1) { ++cy; return; }
+    ++scrolls;
+    cells.erase(cells.begin(), cells.begin() + w);
+    cells.resize(size_t(w * h), " ");
+  }
+  void Print(const std::string& glyph) {
+    if (pendingWrap && autowrap) { cx = 0; LineFeed(); }
+    pendingWrap = false;
+    At(cx, cy) = glyph;
+    if (cx < w - 1) ++cx;
+    else pendingWrap = true;  // the next character wraps, if autowrap is on
+  }
+  void Csi(const std::string& s) {
+    char final = s.back();
+    std::string body = s.substr(0, s.size() - 1);
+    bool priv = !body.empty() && (body[0] == '?' || body[0] == '>' || body[0] == '<' || body[0] == '=');
+    std::string params = priv ? body.substr(1) : body;
+    std::vector<int> p;
+    int cur = -1;
+    for (char c : params) {
+      if (c >= '0' && c <= '9') cur = (cur < 0 ? 0 : cur * 10) + (c - '0');
+      else if (c == ';') { p.push_back(cur); cur = -1; }
+    }
+    p.push_back(cur);
+    auto arg = [&](size_t i, int def) { return i < p.size() && p[i] > 0 ? p[i] : def; };
+    if (priv) {
+      if (body[0] == '?' && p[0] == 7 && (final == 'h' || final == 'l')) autowrap = final == 'h';
+      if (body[0] == '?' && p[0] == 1049) std::fill(cells.begin(), cells.end(), " ");
+      return;
+    }
+    pendingWrap = false;
+    switch (final) {
+      case 'H': cy = std::min(arg(0, 1), h) - 1; cx = std::min(arg(1, 1), w) - 1; break;
+      case 'C': cx = std::min(cx + arg(0, 1), w - 1); break;
+      case 'B': cy = std::min(cy + arg(0, 1), h - 1); break;
+      case 'J': if (p[0] == 2) std::fill(cells.begin(), cells.end(), " "); break;
+      default: break;  // colours, cursor shape: no place on the screen
+    }
+  }
+  void Feed(std::string_view bytes) {
+    for (char ch : bytes) {
+      unsigned char b = static_cast<unsigned char>(ch);
+      if (!esc.empty()) {
+        esc += ch;
+        if (esc.size() == 2 && b != '[') esc.clear();  // ESC x: not used by the console
+        else if (esc.size() > 2 && b >= 0x40 && b <= 0x7E) { Csi(esc.substr(2)); esc.clear(); }
+        continue;
+      }
+      if (utf8Left > 0) {
+        utf8 += ch;
+        if (--utf8Left == 0) Print(utf8);
+        continue;
+      }
+      if (b == 0x1B) esc = "\x1b";
+      else if (b == '\r') { cx = 0; pendingWrap = false; }
+      else if (b == '\n') { LineFeed(); pendingWrap = false; }
+      else if (b < 0x20) {}  // BEL
+      else if (b < 0x80) Print(std::string(1, ch));
+      else { utf8 = std::string(1, ch); utf8Left = b >= 0xF0 ? 3 : b >= 0xE0 ? 2 : 1; }
+    }
+  }
+  // Rows of the screen that differ from the console's grid, as text.
+  std::string DiffTo(const Console& con) {
+    std::string diff;
+    for (int y = 0; y < std::min(h, con.Rows()); ++y)
+      for (int x = 0; x < std::min(w, con.Cols()); ++x) {
+        std::string want;
+        AppendUtf8(want, GlyphOf(con.GetCell(x + 1, y + 1).ch));
+        if (At(x, y) != want) {
+          diff += "(" + std::to_string(x + 1) + "," + std::to_string(y + 1) + ") ";
+          if (diff.size() > 200) return diff;
+        }
+      }
+    return diff;
+  }
+};
+
 TEST(TerminalConsole, StartsRawWithItsModesAndRestoresEverything) {
   Pty pty;
   termios before = pty.Modes();
@@ -104,13 +199,13 @@ TEST(TerminalConsole, StartsRawWithItsModesAndRestoresEverything) {
     TerminalConsole con(pty.Options());
     EXPECT_EQ(con.Cols(), 80);
     EXPECT_EQ(con.Rows(), 25);
-    EXPECT_EQ(Visible(pty.Output()), Visible("\x1b[?1049h\x1b[?25l\x1b[?2004h\x1b[>4;2m\x1b[>1u"));
+    EXPECT_EQ(Visible(pty.Output()), Visible("\x1b[?1049h\x1b[?25l\x1b[?7l\x1b[?2004h\x1b[>4;2m\x1b[>1u"));
     termios raw = pty.Modes();
     EXPECT_EQ(raw.c_lflag & (ECHO | ICANON | ISIG | IEXTEN), 0u);
     EXPECT_EQ(raw.c_iflag & (IXON | ICRNL), 0u);
     con.Restore();
     EXPECT_EQ(Visible(pty.Output()),
-              Visible("\x1b[<u\x1b[>4;0m\x1b[?2004l\x1b[0 q\x1b[0m\x1b[?25h\x1b[?1049l"));
+              Visible("\x1b[<u\x1b[>4;0m\x1b[?2004l\x1b[0 q\x1b[0m\x1b[?25h\x1b[?7h\x1b[?1049l"));
     termios after = pty.Modes();
     EXPECT_EQ(after.c_lflag, before.c_lflag);
     EXPECT_EQ(after.c_iflag, before.c_iflag);
@@ -287,6 +382,89 @@ TEST(TerminalConsole, MeasuredBytesForFullRedrawAndOneRecolouredLine) {
   RecordProperty("recolour_line_bytes", int(recolour));
 }
 
+// No output of the renderer may scroll the terminal: no line feeds, no
+// character that wraps at the last column, not even when the terminal is
+// smaller than the console believes (a resize not yet signalled).
+TEST(TerminalConsole, DrawingNeverScrollsTheTerminal) {
+  Pty pty(80, 25);
+  TerminalConsole con(pty.Options());
+  MiniTerm term(80, 25);
+  // The same output on a terminal that has become narrower meanwhile, the
+  // console not having heard of it yet: rows of 80 cells on 70 columns.
+  MiniTerm narrow(70, 25);
+  std::string start = pty.Output();
+  term.Feed(start);
+  narrow.Feed(start);
+  auto show = [&] {
+    con.Flush();
+    std::string out = pty.Output();
+    EXPECT_EQ(out.find('\n'), std::string::npos) << Visible(out.substr(0, 300));
+    term.Feed(out);
+    narrow.Feed(out);
+  };
+  DrawTypicalScreen(con);
+  show();
+  EXPECT_EQ(term.DiffTo(con), "");
+  // Changes that end short of the last column and go on at column 1 of the
+  // next row: rows 24 and 25, the key bar.
+  for (int round = 0; round < 3; ++round) {
+    con.WriteText(70, 23, "abc", 0x1E);
+    con.WriteText(1, 24, "Zeile 24", 0x30);
+    con.WriteText(75, 24, "xy", 0x30);
+    con.WriteText(1, 25, "Zeile 25", 0x30);
+    con.WriteText(80, 25, round % 2 ? "!" : "?", 0x3E);  // the bottom-right cell
+    show();
+    con.WriteText(1, 1, std::to_string(round), 0x70);  // the clock after the corner
+    show();
+  }
+  // The cursor in the bottom-right cell, then a row written from column 1.
+  con.SetCursorPos(80, 25);
+  con.SetCursorVisible(true);
+  show();
+  con.WriteText(1, 25, "F1", 0x3E);
+  show();
+  EXPECT_EQ(term.DiffTo(con), "");
+  EXPECT_EQ(term.scrolls, 0);
+
+  for (int y = 20; y <= 25; ++y) con.WriteText(1, y, std::string(80, char('a' + y - 20)), 0x17);
+  show();
+  EXPECT_EQ(term.DiffTo(con), "");
+  EXPECT_EQ(narrow.scrolls, 0);
+  EXPECT_EQ(narrow.At(0, 24), "f");
+  EXPECT_EQ(narrow.At(69, 24), "f");
+  EXPECT_EQ(narrow.At(0, 19), "a");
+}
+
+// A flush the terminal did not take whole (output gone meanwhile) leaves the
+// picture unsure: the next flush clears and sends everything.
+TEST(TerminalConsole, FailedWriteRepaintsEverythingNextTime) {
+  Pty pty(80, 25);
+  auto oldPipe = ::signal(SIGPIPE, SIG_IGN);
+  int gone[2], fresh[2];
+  ASSERT_EQ(::pipe2(gone, O_CLOEXEC), 0);
+  ::close(gone[0]);  // nobody reads: every write fails
+  TerminalOptions o = pty.Options();
+  o.outFd = gone[1];
+  {
+    TerminalConsole con(o);
+    DrawTypicalScreen(con);
+    con.Flush();
+    // The terminal is back on the same descriptor.
+    ASSERT_EQ(::pipe2(fresh, O_CLOEXEC | O_NONBLOCK), 0);
+    ASSERT_EQ(::dup2(fresh[1], gone[1]), gone[1]);
+    con.WriteText(1, 1, "Q", 0x70);
+    con.Flush();
+    char buf[65536];
+    ssize_t n = ::read(fresh[0], buf, sizeof buf);
+    ASSERT_GT(n, 0);
+    std::string out(buf, size_t(n));
+    EXPECT_NE(out.find("\x1b[2J"), std::string::npos) << Visible(out.substr(0, 200));
+    EXPECT_NE(out.find("Adressverwaltung"), std::string::npos) << "everything sent again";
+  }
+  for (int fd : {gone[1], fresh[0], fresh[1]}) ::close(fd);
+  ::signal(SIGPIPE, oldPipe);
+}
+
 TEST(TerminalConsole, CursorShapeAndVisibility) {
   Pty pty;
   TerminalConsole con(pty.Options());
@@ -429,7 +607,7 @@ TEST(TerminalConsole, NothingIsDrawnAfterTheSignalPathRestored) {
     pty.Output();
     RestoreTerminalNow();  // what a signal handler does
     EXPECT_TRUE(TerminalRestored());
-    EXPECT_EQ(Visible(pty.Output()), Visible("\x1b[<u\x1b[>4;0m\x1b[?2004l\x1b[0 q\x1b[0m\x1b[?25h\x1b[?1049l"));
+    EXPECT_EQ(Visible(pty.Output()), Visible("\x1b[<u\x1b[>4;0m\x1b[?2004l\x1b[0 q\x1b[0m\x1b[?25h\x1b[?7h\x1b[?1049l"));
     EXPECT_NE(pty.Modes().c_lflag & ECHO, 0u);
     con.WriteText(1, 1, "late", 0x07);
     con.Flush();

@@ -39,6 +39,11 @@ constexpr std::string_view kCursorBlock = "\x1b[2 q";      // steady block
 constexpr std::string_view kCursorUnderline = "\x1b[4 q";  // steady underline
 constexpr std::string_view kSgrReset = "\x1b[0m";
 constexpr std::string_view kClearScreen = "\x1b[0m\x1b[H\x1b[2J";
+// Autowrap off while we draw: a character in the last column, or past the
+// edge of a terminal that shrank before we heard of it, never wraps and so
+// never scrolls the screen.
+constexpr std::string_view kAutowrapOff = "\x1b[?7l";
+constexpr std::string_view kAutowrapOn = "\x1b[?7h";
 
 // UTF-8 of every cell byte as the screen shows it (PC glyphs for controls).
 struct GlyphTable {
@@ -112,7 +117,10 @@ void Measure(const TerminalOptions& o, int* cols, int* rows) {
   if (!MeasureFd(o.outFd, cols, rows)) MeasureFd(o.inFd, cols, rows);
 }
 
+// The resize handler goes in before the first measurement, so that a resize
+// between the two is not lost.
 int GridCols(const TerminalOptions& o) {
+  if (o.watchResize) InstallWinch();
   int c, r;
   Measure(o, &c, &r);
   return std::max(c, o.minCols);
@@ -166,6 +174,7 @@ std::string TerminalConsole::EnterSequence(bool first) const {
     s += "\x1b[H";
   }
   s += kCursorHide;
+  s += kAutowrapOff;
   s += kPasteOn;
   if (opt_.extendedKeys) {
     s += kModifyOtherKeysOn;
@@ -184,6 +193,7 @@ std::string TerminalConsole::LeaveSequence() const {
   s += kCursorShapeDefault;
   s += kSgrReset;
   s += kCursorShow;
+  s += kAutowrapOn;
   if (opt_.alternateScreen) s += kAltScreenOff;
   return s;
 }
@@ -254,6 +264,14 @@ void TerminalConsole::WriteAll(std::string_view bytes) {
     break;  // the terminal is gone; nothing more to show
   }
   EndTerminalOutput();
+  if (done < bytes.size()) {
+    // What the terminal shows is unsure now (perhaps a sequence cut in two):
+    // the next flush clears and paints everything from a known state.
+    fullRedraw_ = true;
+    clearNext_ = true;
+    outX_ = outY_ = -1;
+    outAttr_ = -1;
+  }
   bytesWritten_ += done;
   ++writes_;
 }
@@ -299,14 +317,14 @@ void TerminalConsole::AppendSgr(std::string& out, uint8_t attr) {
   outAttr_ = attr;
 }
 
+// Only moves that cannot scroll: a line feed would scroll the whole screen
+// if the terminal's cursor were on its last row rather than where we think.
 void TerminalConsole::AppendMove(std::string& out, int x, int y) {
   if (outX_ == x && outY_ == y) return;
   if (outY_ == y && outX_ > 0 && x > outX_) {
     out += "\x1b[";
     if (x - outX_ > 1) AppendNumber(out, x - outX_);
     out += 'C';  // cursor forward
-  } else if (outX_ > 0 && outY_ > 0 && x == 1 && y == outY_ + 1) {
-    out += "\r\n";
   } else if (outX_ > 0 && outY_ == y && x == 1) {
     out += '\r';
   } else {
