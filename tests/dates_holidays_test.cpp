@@ -179,9 +179,25 @@ TEST_F(DatesHolidays, Masks) {
   const uint32_t expected[] = {65535, 3, 0, 0, 65535, 65535, 65535, 65535, 0, 65535,
                                65535, 65535, 65535, 3651, 2050, 65535, 3587, 0, 65535, 65535};
   for (int i = 0; i < 20; ++i) EXPECT_EQ(dates::HolidayStateMasks()[i], expected[i]) << i;
-  EXPECT_EQ(dates::HolidayRules()[0], "F0101;Neujahr");
-  EXPECT_EQ(dates::HolidayRules()[17], "VA;1.Advent");
-  for (std::string_view r : dates::HolidayRules()) EXPECT_LE(r.size(), 32u) << r;
+  const std::string_view rules[] = {
+      "F0101;Neujahr",           "F0601;Heilige Dreikönig"_cp, "VE-40d-03;Aschermittwoch",
+      "VE-1w;Palmsonntag",       "VE-2d;Karfreitag",           "VE-1d;Karsamstag",
+      "VE;Ostersonntag",         "VE+01d;Ostermontag",         "VE+1w;Weißer Sonntag"_cp,
+      "F0105;Tag der Arbeit",    "VE+35d+04;Christi Himmelfahrt", "VE+49d;Pfingstsonntag",
+      "VE+50d;Pfingstmontag",    "VE+60d;Fronleichnam",        "F1508;Mariä Himmelfahrt"_cp,
+      "F0310;Tag der dt. Einheit", "F0111;Allerheiligen",      "VA;1.Advent",
+      "VX+1d;1. Weihnachtsfeiertag", "VX+2d;2. Weihnachtsfeiertag",
+  };
+  for (int i = 0; i < 20; ++i) {
+    const std::string_view r = dates::HolidayRules()[i];
+    EXPECT_EQ(r, rules[i]) << i;
+    EXPECT_LE(r.size(), 32u) << r;
+    // Both ways of asking give the name after the ";".
+    std::string name;
+    dates::HolidayDate(2001, i + 1, &name);
+    EXPECT_EQ(name, r.substr(r.find(';') + 1));
+    EXPECT_EQ(dates::GetHoliday(i + 1, 2001).name, name);
+  }
 }
 
 }  // namespace

@@ -55,6 +55,12 @@ int FirstAdventSunday(int year) {
 
 int InRange(long long n) { return n >= 0 && n <= kLastDay ? int(n) : kNoDate; }
 
+// The part of an entry after the first ";".
+std::string NameOf(std::string_view entry) {
+  const size_t semi = entry.find(';');
+  return semi == std::string_view::npos ? std::string() : std::string(entry.substr(semi + 1));
+}
+
 }  // namespace
 
 const std::array<std::string_view, kHolidayCount>& HolidayRules() { return kRules; }
@@ -126,12 +132,8 @@ int EvaluateHolidayRule(int year, std::string_view entry) {
 
 int HolidayDate(int year, int entry, std::string* name) {
   if (entry < 1 || entry > kHolidayCount) return kNoDate;
-  const std::string_view text = kRules[entry - 1];
-  if (name) {
-    const size_t semi = text.find(';');
-    *name = semi == std::string_view::npos ? std::string() : std::string(text.substr(semi + 1));
-  }
-  return EvaluateHolidayRule(year, text);
+  if (name) *name = NameOf(kRules[entry - 1]);
+  return EvaluateHolidayRule(year, kRules[entry - 1]);
 }
 
 const HolidayCache& Holidays() { return g_cache; }
@@ -164,9 +166,7 @@ Holiday GetHoliday(int entry, int year) {
   if (entry < 1 || entry > kHolidayCount) return h;
   if (year != g_cache.year) ComputeHolidays(year);
   if (year == g_cache.year) h.date = DateFromDayNumber(g_cache.days[entry - 1]);
-  const std::string_view text = kRules[entry - 1];
-  const size_t semi = text.find(';');
-  if (semi != std::string_view::npos) h.name = std::string(text.substr(semi + 1));
+  h.name = NameOf(kRules[entry - 1]);
   return h;
 }
 
