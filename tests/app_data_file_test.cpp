@@ -179,6 +179,9 @@ TEST_F(DataFileScreenTest, TornFileShowsTheReadErrorAndEndsWithoutWriting) {
     EXPECT_THROW(app::ReadAddressFile(), platform::ScriptExhausted);
     const std::string path = app::ShortenPath(38, store::DataFileName);
     ExpectAt(34, 8, english ? "[Read error]" : "[Lese Fehler]");
+    // The program ends from here: the banner stays above the error window.
+    ExpectAt(32, 3, "[Made in Germany]");
+    EXPECT_EQ(con->Text(29, 5, 24), std::string(24, char(0xDB)));
     if (english) {
       ExpectCentered(10, 7, 73, "Error reading from: " + path, kDialog);
       ExpectCentered(12, 7, 73, "Maybe the data has no Pelk data format", kDialog);

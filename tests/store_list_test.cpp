@@ -2,7 +2,9 @@
 // keys, jump marks, insertion, removal and the two finds.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
@@ -130,6 +132,99 @@ TEST_F(ListTest, MatchesThePlainRecursiveSortOnManyEqualKeys) {
     std::vector<std::string> expected;
     for (int k = 1; k <= n; ++k) expected.push_back(std::to_string(ref[static_cast<size_t>(k)].second));
     ASSERT_EQ(Orte(), expected) << "round " << round;
+  }
+}
+
+// The sort as its description reads, step by step, over the records
+// themselves: keys formed at every comparison, slot 0 (the header) included in
+// the walk over runs of equal names. std::string compares its bytes unsigned.
+struct Literal {
+  std::vector<const store::AddressRecord*> slots;  // [0] is the header
+
+  static std::string Key(const store::AddressRecord* r, bool first) {
+    return store::CollationKey(first ? r->Vorname.view() : r->Name.view());
+  }
+  void Sort(int lo, int hi, bool first) {
+    const std::string pivot = Key(slots[static_cast<size_t>((lo + hi) / 2)], first);
+    int i = lo, j = hi;
+    do {
+      while (Key(slots[static_cast<size_t>(i)], first) < pivot) ++i;
+      while (pivot < Key(slots[static_cast<size_t>(j)], first)) --j;
+      if (i <= j) {
+        std::swap(slots[static_cast<size_t>(i)], slots[static_cast<size_t>(j)]);
+        ++i;
+        --j;
+      }
+    } while (i <= j);
+    if (lo < j) Sort(lo, j, first);
+    if (i < hi) Sort(i, hi, first);
+  }
+  void SortAddresses(int lo, int hi) {
+    const int count = static_cast<int>(slots.size()) - 1;
+    if (lo < hi) Sort(lo, hi, false);
+    for (int i = 0; i <= count - 1;) {
+      int j = i;
+      while (j < count && Key(slots[static_cast<size_t>(j) + 1], false) == Key(slots[static_cast<size_t>(i)], false)) ++j;
+      if (j > i) Sort(i, j, true);
+      i = j + 1;
+    }
+  }
+  // Binary search on the first byte, ASCII letters raised on both sides.
+  int FindByInitial(uint8_t ch) const {
+    auto up = [](uint8_t c) { return c >= 'a' && c <= 'z' ? static_cast<uint8_t>(c - 32) : c; };
+    auto first = [&](int i) { return up(static_cast<uint8_t>(slots[static_cast<size_t>(i)]->Name.data[0])); };
+    ch = up(ch);
+    int lo = 1, hi = static_cast<int>(slots.size()) - 1, result = 0;
+    while (lo <= hi && result == 0) {
+      int mid = lo + (hi - lo) / 2;
+      const uint8_t f = first(mid);
+      if (ch < f) {
+        hi = mid - 1;
+      } else if (ch > f) {
+        lo = mid + 1;
+      } else {
+        while (mid > 0 && first(mid) == f) --mid;
+        result = mid + 1;
+      }
+    }
+    return result;
+  }
+};
+
+TEST_F(ListTest, SortAndFindByInitialMatchTheirLiteralDescriptionOnRandomLists) {
+  // Umlauts in both cases, ß, accents, long names that differ only at the end.
+  const std::string names[] = {std::string("Müller"_cp), std::string("MÜLLER"_cp), std::string("müller"_cp),
+                               "Muller", std::string("Ärger"_cp), std::string("ärger"_cp), std::string("Öl"_cp),
+                               std::string("öl"_cp), "Zander", "zander", std::string("ßeta"_cp),
+                               std::string("Éclair"_cp), std::string(29, 'k'), std::string(30, 'k'),
+                               std::string(29, 'K') + "l", "", "a", "A", "ab"};
+  const std::string firsts[] = {"", "x", "X", std::string("Öl"_cp), std::string("öl"_cp), "Anna", "anna", "Anna B"};
+  const uint8_t initials[] = {'a', 'A', 'k', 'K', 'm', 'M', 'z', 0x84, 0x8E, 0x94, 0x99, 0xE1, 0x90, 0x00, 'q'};
+  uint32_t seed = 12345;
+  auto next = [&] { return seed = seed * 1103515245u + 12345u, (seed >> 16) & 0x7FFF; };
+  for (int round = 0; round < 200; ++round) {
+    const int n = 1 + static_cast<int>(next() % 120);
+    const int nameCount = 2 + static_cast<int>(next() % std::size(names));  // few names: long runs
+    std::vector<Entry> entries;
+    for (int k = 0; k < n; ++k)
+      entries.push_back({names[next() % static_cast<uint32_t>(std::min<size_t>(nameCount, std::size(names)))],
+                         firsts[next() % std::size(firsts)], std::to_string(k)});
+    Fill(entries);
+    int lo = 1, hi = n;
+    if (round % 4 == 3) {  // a part of the list, as after an edit
+      lo = 1 + static_cast<int>(next() % static_cast<uint32_t>(n));
+      hi = lo + static_cast<int>(next() % static_cast<uint32_t>(n - lo + 1));
+    }
+    Literal literal;
+    for (int32_t i = 0; i <= n; ++i) literal.slots.push_back(&store::Slot(i));
+    literal.SortAddresses(lo, hi);
+    std::vector<std::string> expected;
+    for (int k = 1; k <= n; ++k) expected.push_back(literal.slots[static_cast<size_t>(k)]->Ort.get());
+
+    store::SortAddresses(lo, hi);
+    ASSERT_EQ(Orte(), expected) << "round " << round << " lo " << lo << " hi " << hi;
+    for (uint8_t ch : initials)
+      ASSERT_EQ(store::FindByInitial(ch), literal.FindByInitial(ch)) << "round " << round << " ch " << int(ch);
   }
 }
 

@@ -123,10 +123,10 @@ void ReadAddressFile() {
   tui::WriteCentered(2, std::string(tui::ByLanguage("Lese Adressen aus: ", "Reading data from: ")) + display, attr);
   tui::WriteAt(15, 4, tui::ByLanguage("Bitte warten   ", "Please wait    "), attr);
 
+  // On a read error the banner and the read window stay beneath the error
+  // window: the program ends from there.
   if (!readable) {
     if (regular) platform::SetReadOnly(path);
-    tui::CloseWindow();
-    tui::CloseWindow();
     ReadErrorExit();
   }
   if (bytes.empty()) {  // emptied between the size check and the read
@@ -143,12 +143,12 @@ void ReadAddressFile() {
     if (DataFileScreenHook) DataFileScreenHook();
   });
   platform::SetReadOnly(path);
-  tui::CloseWindow();  // read window
-  tui::CloseWindow();  // banner
   if (result.status == store::LoadStatus::ReadError) {
     store::ReleaseAddresses();
     ReadErrorExit();
   }
+  tui::CloseWindow();  // read window
+  tui::CloseWindow();  // banner
   if (result.truncated) {
     store::ReadOnlyMode = true;
     TooManyAddresses();
