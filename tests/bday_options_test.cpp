@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "bday/options.h"
+#include "bday/output.h"
+#include "bday/usage.h"
 #include "platform/cp850.h"
 
 namespace {
@@ -54,6 +56,42 @@ TEST(BdayOptions, UnknownAndUsage) {
   EXPECT_TRUE(p.options.wait);
   // Only ASCII letters: the parameter is shown as typed otherwise.
   EXPECT_EQ(bday::UpperAscii(std::string("/xä-b"_cp)), "/Xä-B"_cp);
+}
+
+TEST(BdayUsage, TwentyOneLinesInTheirColours) {
+  std::string out;
+  bday::Output& o = bday::TheOutput();
+  o.capture = &out;
+  o.colours = true;
+  o.current = -1;
+  bday::PrintUsage();
+  o.capture = nullptr;
+  o.colours = false;
+  o.current = -1;
+  const std::string white = "\x1b[97m", yellow = "\x1b[93m", grey = "\x1b[37m";
+  const std::string expected =
+      white + "Syntax: Pelkbday.EXE [/W:w] [/S:s] [/L:l] [/D:d] [/T:t]\n" +
+      yellow + "Wenn die Default Werte für Dich ok sind, dann brauchen diese nicht angegeben\n"
+      "werden. Auf gut deutsch: Die Parameter sind optional.\n" +
+      white + "w = 0 oder 1, wobei 0 heisst, dass nach der Prüfung NICHT auf eine Taste\n"
+      "    gewartet wird, auch wenn ein Geburtstag gefunden wurde.\n"
+      "    Default = /W:1\n"
+      "s = Dateiname der Semaphore. Ein Textfile das bei einem oder mehreren\n"
+      "    Geburtstagen geschrieben wird.\n"
+      "    Der Dateiname darf keine Leerzeichen enthalten, lange Dateinamen (nur\n"
+      "    eben ohne Leerzeichen) sind ok!\n"
+      "    Default = kein Textfile schreiben\n"
+      "l = 0 oder 1, wobei 0 heisst, dass bei Geburtstagen KEIN Liedchen gespielt\n"
+      "    wird.\n"
+      "    Default = /L:1\n"
+      "d = Dateiname der Pelk Daten, in der gesucht werden soll.\n"
+      "    Default = /D:Pelk.DAT\n"
+      "t = Tage vor dem Geburtstag, nach denen geprüft wird.\n"
+      "    Default = /T:0 (heute)\n" +
+      grey + "Also z.B. Pelkbday.EXE /W:0 /S:Pelk.Geb /L:0\n"
+      "wuerde bei Geburtstagen die Geburtstagskinder in die Datei Pelk.Geb auflisten,\n"
+      "kein Liedchen spielen, und auch nicht auf eine Taste warten.\n";
+  EXPECT_EQ(out, expected);  // the output is UTF-8
 }
 
 }  // namespace

@@ -119,14 +119,15 @@ printf '%s\n' "$OUT" | grep -qE '/Pelkbday abgebrochen !$' || e2e_fail "no abort
 hasnt "Adressen durchsucht"
 
 # /? with other parameters: usage, exit code 100, no data file read.
-run "$TODAY" /X /? /D:Fehlt.DAT /W:0
+run "$TODAY" /x hallo /? /D:Fehlt.DAT /W:0
 [ "$RC" = 100 ] || e2e_fail "exit code $RC after /?"
-has "/X"
-has "Unbekannter Parameter!"
+# Each unknown parameter in upper case, the report on the line below it.
+[ "$(printf '%s\n' "$OUT" | sed -n 4,7p)" = $'/X\nUnbekannter Parameter!\nHALLO\nUnbekannter Parameter!' ] ||
+  e2e_fail "unknown parameters not reported in order: $OUT"
 has "Syntax: Pelkbday.EXE [/W:w] [/S:s] [/L:l] [/D:d] [/T:t]"
 has "kein Liedchen spielen, und auch nicht auf eine Taste warten."
 hasnt "nicht gefunden"
-[ "$(printf '%s\n' "$OUT" | grep -c .)" = 25 ] || e2e_fail "usage should be 21 lines after banner and report"
+[ "$(printf '%s\n' "$OUT" | grep -c .)" = 27 ] || e2e_fail "usage should be 21 lines after banner and reports"
 
 # --- on a terminal ---
 export LC_ALL=C.UTF-8
