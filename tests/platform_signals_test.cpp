@@ -153,7 +153,7 @@ TEST(Signals, TerminalIsRestoredBeforeTheHook) {
   ssize_t n;
   while ((n = ::read(out[0], buf, sizeof buf)) > 0) sent.append(buf, size_t(n));
   ::close(out[0]);
-  const std::string reset = "\x1b[<u\x1b[>4;0m\x1b[?2004l\x1b[0 q\x1b[0m\x1b[?25h\x1b[?1049l";
+  const std::string reset = "\x1b[?2026l\x1b[<u\x1b[>4;0m\x1b[?2004l\x1b[0 q\x1b[0m\x1b[?25h\x1b[?7h\x1b[?1049l";
   ASSERT_GE(sent.size(), reset.size());
   EXPECT_EQ(sent.substr(sent.size() - reset.size()), reset);
   termios after{};

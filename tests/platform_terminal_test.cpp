@@ -205,7 +205,7 @@ TEST(TerminalConsole, StartsRawWithItsModesAndRestoresEverything) {
     EXPECT_EQ(raw.c_iflag & (IXON | ICRNL), 0u);
     con.Restore();
     EXPECT_EQ(Visible(pty.Output()),
-              Visible("\x1b[<u\x1b[>4;0m\x1b[?2004l\x1b[0 q\x1b[0m\x1b[?25h\x1b[?7h\x1b[?1049l"));
+              Visible("\x1b[?2026l\x1b[<u\x1b[>4;0m\x1b[?2004l\x1b[0 q\x1b[0m\x1b[?25h\x1b[?7h\x1b[?1049l"));
     termios after = pty.Modes();
     EXPECT_EQ(after.c_lflag, before.c_lflag);
     EXPECT_EQ(after.c_iflag, before.c_iflag);
@@ -607,7 +607,7 @@ TEST(TerminalConsole, NothingIsDrawnAfterTheSignalPathRestored) {
     pty.Output();
     RestoreTerminalNow();  // what a signal handler does
     EXPECT_TRUE(TerminalRestored());
-    EXPECT_EQ(Visible(pty.Output()), Visible("\x1b[<u\x1b[>4;0m\x1b[?2004l\x1b[0 q\x1b[0m\x1b[?25h\x1b[?7h\x1b[?1049l"));
+    EXPECT_EQ(Visible(pty.Output()), Visible("\x1b[?2026l\x1b[<u\x1b[>4;0m\x1b[?2004l\x1b[0 q\x1b[0m\x1b[?25h\x1b[?7h\x1b[?1049l"));
     EXPECT_NE(pty.Modes().c_lflag & ECHO, 0u);
     con.WriteText(1, 1, "late", 0x07);
     con.Flush();

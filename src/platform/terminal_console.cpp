@@ -184,7 +184,9 @@ std::string TerminalConsole::EnterSequence(bool first) const {
 }
 
 std::string TerminalConsole::LeaveSequence() const {
-  std::string s;
+  // A signal may end the program in the middle of a flush: end its
+  // synchronized update, or the terminal would hold back what follows.
+  std::string s(kSyncEnd);
   if (opt_.extendedKeys) {
     s += kKittyPop;
     s += kModifyOtherKeysOff;
