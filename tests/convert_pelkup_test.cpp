@@ -209,6 +209,40 @@ TEST_F(PelkupTest, Converts120WithEmptyEmail) {
   EXPECT_EQ(result[464 + 390], 0);  // eMail empty
 }
 
+TEST_F(PelkupTest, EveryFieldOfEveryLayoutArrivesWholeAtFullWidth) {
+  // Old capacities: telephone numbers and fax are 20 wide in 1.50, 15 before.
+  auto width = [](int version, const std::string& field) -> size_t {
+    if (field == "PLZ" || field == "Geboren") return 10;
+    if (field == "Land") return 3;
+    if (field == "MemoDatei") return 12;
+    if (field == "User1" || field == "User2") return 25;
+    if (field == "User0" || field == "eMail") return 50;
+    if (field.starts_with("TelefonK")) return 15;
+    if (field.starts_with("Telefon") || field == "Fax") return version == 150 ? 20 : 15;
+    return 30;
+  };
+  for (int version : {120, 130, 140, 150}) {
+    SetUp();
+    Values full;
+    char letter = 'A';
+    for (const Field& f : kFields) {
+      if (version == 120 && std::string(f.name) == "eMail") continue;
+      std::string text(width(version, f.name), letter++);
+      text.back() = '#';  // the last character shows a cut
+      full.push_back({f.name, text});
+    }
+    const std::string vt = std::to_string(version / 100) + "." + std::to_string(version % 100);
+    const std::string old = OldHeader(version, vt) + OldRecord(version, full, 0xFF, 0xFFFFFFFF);
+    WriteFile("Pelk.DAT", old);
+    EXPECT_EQ(Run("RHX BRUU\n"), 0) << version;
+    const std::string result = ReadFile("Pelk.DAT");
+    ASSERT_EQ(result.size(), 2u * 464) << version;
+    EXPECT_EQ(result.substr(464), NewRecord(full, 0xFF, 0xFFFFFFFF)) << version;
+    EXPECT_EQ(ReadFile("PelkAlt.DAT"), old) << version;
+    TearDown();
+  }
+}
+
 TEST_F(PelkupTest, OnlyTheExactConfirmationStarts) {
   const std::string old = OldHeader(150, "1.50") + OldRecord(150, {{"Name", "A"}});
   for (const char* answer : {"RHX BRUU \n", "RHX\n", "", "RHXBRUU\n"}) {
