@@ -117,20 +117,6 @@ void Measure(const TerminalOptions& o, int* cols, int* rows) {
   if (!MeasureFd(o.outFd, cols, rows)) MeasureFd(o.inFd, cols, rows);
 }
 
-// The resize handler goes in before the first measurement, so that a resize
-// between the two is not lost.
-int GridCols(const TerminalOptions& o) {
-  if (o.watchResize) InstallWinch();
-  int c, r;
-  Measure(o, &c, &r);
-  return std::max(c, o.minCols);
-}
-int GridRows(const TerminalOptions& o) {
-  int c, r;
-  Measure(o, &c, &r);
-  return std::max(r, o.minRows);
-}
-
 int64_t RealMs() {
   return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch())
       .count();
@@ -138,12 +124,24 @@ int64_t RealMs() {
 
 }  // namespace
 
+// The resize handler goes in before the measurement, so that a resize between
+// the two is not lost; grid and terminal size come from one measurement.
+TerminalConsole::Size TerminalConsole::MeasureAtStart(const TerminalOptions& o) {
+  if (o.watchResize) InstallWinch();
+  Size s;
+  Measure(o, &s.cols, &s.rows);
+  return s;
+}
+
 TerminalConsole::TerminalConsole(const TerminalOptions& options)
-    : Console(GridCols(options), GridRows(options)), opt_(options), shown_(cells_.size()) {
-  int c, r;
-  Measure(opt_, &c, &r);
-  termCols_ = c;
-  termRows_ = r;
+    : TerminalConsole(options, MeasureAtStart(options)) {}
+
+TerminalConsole::TerminalConsole(const TerminalOptions& options, Size size)
+    : Console(std::max(size.cols, options.minCols), std::max(size.rows, options.minRows)),
+      opt_(options),
+      shown_(cells_.size()) {
+  termCols_ = size.cols;
+  termRows_ = size.rows;
   if (::tcgetattr(opt_.inFd, &saved_) == 0) {
     haveSaved_ = true;
     uint8_t erase = saved_.c_cc[VERASE];
@@ -151,7 +149,6 @@ TerminalConsole::TerminalConsole(const TerminalOptions& options)
   }
   int kbType = 0;
   isVt_ = ::ioctl(opt_.inFd, KDGKBTYPE, &kbType) == 0;
-  if (opt_.watchResize) InstallWinch();
   // Registered first: from here on every way out restores the terminal.
   std::string reset = LeaveSequence();
   RegisterTerminalRestore(opt_.inFd, opt_.outFd, haveSaved_ ? &saved_ : nullptr, reset.c_str());

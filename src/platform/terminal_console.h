@@ -68,6 +68,11 @@ class TerminalConsole : public Console {
   uint64_t BytesWritten() const { return bytesWritten_.load(); }
 
  private:
+  struct Size {
+    int cols = 0, rows = 0;
+  };
+  static Size MeasureAtStart(const TerminalOptions& o);
+  TerminalConsole(const TerminalOptions& options, Size size);
   std::string EnterSequence(bool first) const;
   std::string LeaveSequence() const;
   void SetRawMode();
