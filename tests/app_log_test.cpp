@@ -93,6 +93,17 @@ TEST_F(LogFile, UnwritableLogEndsTheProgram) {
   }
 }
 
+TEST_F(LogFile, FullDiskIsTheDiskFullRuntimeError) {
+  // /dev/full refuses every write with "no space left".
+  std::filesystem::create_symlink("/dev/full", dir / "Pelk.LOG");
+  try {
+    app::LogAction("x");
+    FAIL() << "no runtime error";
+  } catch (const platform::RuntimeError& e) {
+    EXPECT_EQ(e.code, platform::kErrorDiskFull);
+  }
+}
+
 TEST_F(LogFile, MissingProgramDirectoryEndsTheProgram) {
   app::SetProgramDir((dir / "weg").string());
   try {

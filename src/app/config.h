@@ -70,6 +70,8 @@ struct Config {
   bool CALLERIDJUMP = false;
   std::string CALLERIDEXPORTPREFIX;
   std::string CALLERIDVORWAHL;
+
+  bool operator==(const Config&) const = default;
 };
 
 // The configuration of this run.
