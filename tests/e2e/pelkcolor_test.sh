@@ -41,7 +41,9 @@ e2e_send x
 code=$(e2e_wait_exit) || e2e_fail "Pelkcolor did not end after a key"
 [ "$code" = "0" ] || e2e_fail "exit code $code"
 
-# The table stays on the (normal) screen.
+# The table stays on the (normal) screen, where it was: nothing scrolled it.
+[[ "$(e2e_row 2)" == Pelkcolor* ]] || e2e_fail "banner moved after exit: '$(e2e_row 2)'"
+[ -z "$(e2e_row 1 | tr -d ' ')" ] || e2e_fail "line 1 not empty after exit: '$(e2e_row 1)'"
 [ "$(e2e_text_at 19 59 3)" = "255" ] || e2e_fail "table gone after exit"
 [ "$(e2e_text_at 4 59 3)" = "240" ] || e2e_fail "table gone after exit"
 e2e_row 21 | grep -qF "almost any other key to exit" || e2e_fail "key line gone after exit"
