@@ -14,6 +14,7 @@
 #include "app/program_dir.h"
 #include "platform/cp850.h"
 #include "platform/runtime_error.h"
+#include "screen/clock.h"
 #include "store/address_list.h"
 #include "support/tui_screen_fixture.h"
 
@@ -211,6 +212,15 @@ TEST_F(FatalErrorScreen, ScreenLogKeyAndExitCodeZero) {
   ASSERT_GE(log.size(), tail.size());
   EXPECT_EQ(log.substr(log.size() - tail.size()), tail);
   EXPECT_EQ(log.find("beendet"), std::string::npos);
+}
+
+TEST_F(FatalErrorScreen, TitleClockStopsAndLeavesTheFirstLine) {
+  screen::StartClock();
+  con->Type("q");
+  EXPECT_THROW(app::FatalError("Disk(ette) voll oder schreibgeschützt!"_cp), platform::RuntimeError);
+  EXPECT_FALSE(screen::ClockRunning());
+  platform::TheFakeClock()->Advance(3000);
+  EXPECT_EQ(con->RowText(1), "Pelk 1.80 16.05.2001" + std::string(60, ' '));
 }
 
 }  // namespace

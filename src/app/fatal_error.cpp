@@ -6,6 +6,7 @@
 #include "platform/console.h"
 #include "platform/cp850.h"
 #include "platform/runtime_error.h"
+#include "screen/clock.h"
 #include "store/address_list.h"
 #include "tui/dialogs.h"
 #include "tui/screen.h"
@@ -15,6 +16,8 @@ namespace app {
 using namespace platform::literals;
 
 void FatalError(std::string_view message) {
+  // The title clock would write its date over the first line of the report.
+  screen::StopClock();
   tui::CloseAllWindows();
   tui::SetTextAttr(tui::Color(tui::kEditColor));
   tui::ClrScr();
