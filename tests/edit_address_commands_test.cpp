@@ -107,15 +107,18 @@ TEST_F(AddressCommandsTest, EditWithSofortsichernWritesTheDataFile) {
 }
 
 TEST_F(AddressCommandsTest, SofortsichernInReadOnlyModeKeepsTheChangePending) {
-  app::TheConfig().SOFORTSICHERN = true;
-  SetList({{"Meier", "Hans"}});
-  store::ReadOnlyMode = true;
-  Press({kTab});
-  Type("Ruth");
-  Press({kAltS});
-  edit::EditAddress();
-  EXPECT_TRUE(store::DataModified);
-  EXPECT_FALSE(FileExists("Pelk.DAT"));
+  // A write that does not happen must not leave the change unmarked.
+  for (void (*command)() : {edit::EditAddress, edit::NewAddress}) {
+    Fresh();
+    app::TheConfig().SOFORTSICHERN = true;
+    SetList({{"Meier", "Hans"}});
+    store::ReadOnlyMode = true;
+    Type("Ruth");
+    Press({kAltS});
+    command();
+    EXPECT_TRUE(store::DataModified);
+    EXPECT_FALSE(FileExists("Pelk.DAT"));
+  }
 }
 
 TEST_F(AddressCommandsTest, AfterEditTheFirstAddressWithThatPrefixBecomesCurrent) {
@@ -202,6 +205,39 @@ TEST_F(AddressCommandsTest, NewAddressJoinsTheSelectedGroups) {
   EXPECT_EQ(screen::GroupStats[3].first, 1);
   EXPECT_EQ(screen::GroupStats[3].last, 2);
   EXPECT_EQ(screen::GroupStats[5].count, 1);
+}
+
+TEST_F(AddressCommandsTest, NewAddressNeverStoresTheAllGroupsBit) {
+  struct Case {
+    uint32_t filter, gruppen;
+  };
+  // The group manager can select the tenth entry together with others.
+  const Case cases[] = {{0x200, 0}, {0x202, 0x2}, {0x3FF, 0x1FF}, {0x100, 0x100}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.filter);
+    Fresh();
+    SetList({{"Meier", "Hans", 0x2}, {"Zander", "Zora"}});
+    store::GroupFilter = c.filter;
+    screen::ComputeAllGroupStats();
+    Type("Aal");
+    Press({kAltS});
+    edit::NewAddress();
+    ASSERT_EQ(store::CurrentIndex, 1);
+    EXPECT_EQ(store::GetGruppen(store::Slot(1)), c.gruppen);
+    // The journal holds it the same way (Gruppen at offset 460, little-endian).
+    const std::string j = Journal();
+    ASSERT_EQ(j.size(), kRecord);
+    EXPECT_EQ(uint8_t(j[460]), c.gruppen & 0xFF);
+    EXPECT_EQ(uint8_t(j[461]), c.gruppen >> 8);
+    EXPECT_EQ(j.substr(462, 2), std::string(2, '\0'));
+    // The selected groups are counted again.
+    if (c.filter & 0x200) {
+      EXPECT_EQ(screen::GroupStats[10].count, 3);
+    }
+    if (c.gruppen & 0x2) {
+      EXPECT_EQ(screen::GroupStats[2].count, 2);
+    }
+  }
 }
 
 TEST_F(AddressCommandsTest, NewAddressLeftEmptyIsDroppedWithoutAQuestion) {

@@ -367,6 +367,69 @@ TEST_F(FieldEditorTest, HelpWindowInGermanAndEnglish) {
   }
 }
 
+// Every line of the help window, as the screen shows it (the arrows are the
+// PC glyphs of bytes 0x18..0x1B), between the two sides of the frame.
+TEST_F(FieldEditorTest, HelpWindowEveryRowInBothLanguages) {
+  const char* const rows[14][2] = {
+      {"Ctrl-→:        Wort rechts", "Ctrl-→:        Word right"},
+      {"Ctrl-←:        Wort links", "Ctrl-←:        Word left"},
+      {"Ctrl-T:        Wort rechts löschen", "Ctrl-T:        Delete rigth word"},
+      {"↑, Shift TAB:  letztes Feld", "↑, Shift TAB:  last field"},
+      {"↓, TAB, Enter: nächstes Feld", "↓, TAB, Enter: next field"},
+      {"Pos1:          Feld 1.Spalte", "Pos1:          1. column"},
+      {"Ende:          Feld letzte Spalte", "Ende:          last column"},
+      {"Alt-S,Ctrl-Ret:Ende und sichern", "Alt-S,Ctrl-Ret:Save and exit"},
+      {"Esc:           Ende OHNE sichern", "Esc:           Exit WITHOUT save"},
+      {"Alt-Y:         Feld löschen", "Alt-Y:         Delete field"},
+      {"Alt-C:         (Copy) Feld in Pelk-Clipboard", "Alt-C:         (Copy) field to Pelk-Clipboard"},
+      {"Alt-P:         (Paste) Pelk-Clipboard in Feld", "Alt-P:         (Paste) Pelk-Clipboard to field"},
+      {"Einfg:         Überschreiben/Einfügen", "Einfg:         Insert mode on/off"},
+      {"Alt-BackSpace: Änderung im Feld zurücknehmen", "Alt-BackSpace: Undo changes"},
+  };
+  // Columns 16 to 64 of a screen row as UTF-8 glyphs.
+  auto span = [&](int y) {
+    std::string out;
+    for (int x = 16; x <= 64; ++x) platform::AppendUtf8(out, platform::GlyphOf(uint8_t(con->CharAt(x, y))));
+    return out;
+  };
+  auto cells = [](std::string_view s) {
+    int n = 0;
+    for (unsigned char c : s) n += (c & 0xC0) != 0x80;
+    return n;
+  };
+  const std::string empty = "║" + std::string(47, ' ') + "║";
+  for (int lang = 0; lang < 2; ++lang) {
+    SCOPED_TRACE(lang);
+    tui::SetLanguage(lang ? tui::Language::English : tui::Language::German);
+    std::vector<std::string> shown;  // window rows 1 to 16 (screen rows 5 to 20)
+    int otherAttrs = 0;
+    con->onRead = [&](int n) {
+      if (n != 3) return;  // 0 and the scan of F1, then the key that closes the help
+      for (int y = 5; y <= 20; ++y) {
+        shown.push_back(span(y));
+        for (int x = 16; x <= 64; ++x) otherAttrs += con->AttrAt(x, y) != 0x5F;
+      }
+    };
+    con->reads = 0;
+    Show("Meier", 30);
+    con->Extended(0x3B);
+    con->Key(' ');
+    con->Pause(10);
+    con->Key(0x0D);
+    tui::EditField(kFx, kFy, 30, kAttr, true);
+    con->onRead = nullptr;
+    ASSERT_EQ(shown.size(), 16u);
+    EXPECT_EQ(shown[0], empty);
+    for (int r = 2; r <= 15; ++r) {
+      const std::string line = rows[r - 2][lang];
+      EXPECT_EQ(shown[size_t(r - 1)], "║ " + line + std::string(size_t(46 - cells(line)), ' ') + "║")
+          << "row " << r;
+    }
+    EXPECT_EQ(shown[15], empty);
+    EXPECT_EQ(otherAttrs, 0);
+  }
+}
+
 TEST_F(FieldEditorTest, F1WithoutHelpIsIgnored) {
   Show("Meier", 30);
   con->Extended(0x3B);

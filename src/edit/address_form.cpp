@@ -189,8 +189,10 @@ void NewAddress() {
   store::AddressRecord& rec = store::Slot(slot);
   screen::ShowAddress(slot, tui::Color(tui::kEditColor));
   RunAddressForm();
-  // A record holds only groups 1 to 9; "all groups" makes it a member of none.
-  store::SetGruppen(rec, (store::GroupFilter & store::kGroupAllBit) ? 0 : (store::GroupFilter & 0x1FF));
+  // The new address joins the selected groups. A record holds only groups 1
+  // to 9 (bits 0 to 8): the all-groups bit is no membership, so with all
+  // groups alone selected it joins none.
+  store::SetGruppen(rec, store::GroupFilter & 0x1FFu);
 
   tui::FieldEditorState& st = tui::FieldEditor();
   if (st.FormEnd && !st.FormSave) {
@@ -204,10 +206,8 @@ void NewAddress() {
   store::AppendJournal(rec);
   store::CurrentIndex = store::InsertSorted();
   RecountSelectedGroups();
-  if (app::TheConfig().SOFORTSICHERN)
-    SaveAtOnce();
-  else
-    store::DataModified = true;
+  store::DataModified = true;
+  if (app::TheConfig().SOFORTSICHERN) SaveAtOnce();
   // The insertion may have moved the own address; the counter's "*" must
   // follow it before the address is shown.
   store::OwnAddressIndex = store::FindOwnAddress();
