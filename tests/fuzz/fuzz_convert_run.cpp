@@ -23,13 +23,12 @@ void Check(bool ok) {
   if (!ok) std::abort();
 }
 
+// Made afresh for every input and removed after it, so nothing is left
+// however the fuzzer stops between inputs.
 const std::string& WorkDir() {
   static const std::string dir = [] {
     const std::string base = fs::is_directory("/dev/shm") ? "/dev/shm" : fs::temp_directory_path().string();
-    std::string d = base + "/pelk_fuzz_convert_" + std::to_string(::getpid()) + "/";
-    fs::create_directories(d);
-    std::atexit([] { fs::remove_all(WorkDir()); });
-    return d;
+    return base + "/pelk_fuzz_convert_" + std::to_string(::getpid()) + "/";
   }();
   return dir;
 }
@@ -57,7 +56,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   file.append(reinterpret_cast<const char*>(data) + 1, size - 1);
 
   const std::string& dir = WorkDir();
-  for (const char* f : {"Pelk.DAT", "PelkAlt.DAT", "PelkNeu.DAT"}) fs::remove(dir + f);
+  fs::create_directories(dir);
   std::ofstream(dir + "Pelk.DAT", std::ios::binary) << file;
 
   std::istringstream in("RHX BRUU\n");
@@ -80,5 +79,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     Check(ReadFile(dir + "Pelk.DAT") == file);
   }
   Check(!fs::exists(dir + "PelkNeu.DAT"));
+  fs::remove_all(dir);
   return 0;
 }
