@@ -107,11 +107,9 @@ void ReadAddressFile() {
   // Only a missing or empty file starts a new one: an existing file that
   // cannot be read must never be replaced by an empty list.
   if (!size || *size == 0) {
-    if (size || !platform::FileExists(path)) {
-      NewFile(display);
-      tui::CloseWindow();  // banner
-      return;
-    }
+    NewFile(display);
+    tui::CloseWindow();  // banner
+    return;
   }
   std::string bytes;
   int error = 0;
