@@ -2,6 +2,8 @@
 // progress window with its spinner, the new-file window, the read error, the
 // warning for an over-full file, the write box and the fatal errors.
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 
 #include <cstdlib>
@@ -270,6 +272,40 @@ TEST_F(DataFileScreenTest, WriteShowsItsBoxAndWritesTheExactImage) {
   EXPECT_EQ(store::Slots[0], nullptr);
   EXPECT_EQ(ReadFile(store::DataFileName), expected);
   EXPECT_EQ(std::distance(fs::directory_iterator(dir_), fs::directory_iterator()), 2);  // data file and log
+}
+
+TEST_F(DataFileScreenTest, AWriteThatFailsHalfWayLeavesTheOldFileAndTheJournal) {
+  const std::string file = RecordBytes(store::HeaderRecord()) + RecordBytes(Address("Adler"));
+  WriteFile(store::DataFileName, file);
+  con->Type("");
+  app::ReadAddressFile();
+  for (int i = 0; i < 20; ++i) {  // far more than the size limit below lets through
+    store::Slots[static_cast<size_t>(store::AddressCount) + 1] = std::make_unique<store::AddressRecord>(Address("N"));
+    ++store::AddressCount;
+  }
+  store::AppendJournal(Address("J"));
+  const std::string journal = ReadFile(store::JournalPath());
+
+  struct rlimit saved;
+  ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &saved), 0);
+  auto oldHandler = ::signal(SIGXFSZ, SIG_IGN);
+  struct rlimit small = saved;
+  small.rlim_cur = 5000;
+  ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
+  int code = -1;
+  try {
+    app::WriteAddressFile(false);
+  } catch (const platform::RuntimeError& e) {
+    code = e.code;
+  }
+  ::setrlimit(RLIMIT_FSIZE, &saved);
+  ::signal(SIGXFSZ, oldHandler);
+
+  EXPECT_GT(code, 0);  // the run ends with the error
+  EXPECT_EQ(ReadFile(store::DataFileName), file);
+  EXPECT_EQ(ReadFile(store::JournalPath()), journal);
+  for (const auto& entry : fs::directory_iterator(dir_))
+    EXPECT_EQ(entry.path().string().find(".tmp"), std::string::npos) << entry.path();
 }
 
 TEST_F(DataFileScreenTest, AFileThatCannotBeCreatedIsAFatalError) {
