@@ -173,6 +173,22 @@ TEST_F(DataFileScreenTest, ReadingShowsBannerProgressAndSpinnerThenSorts) {
   EXPECT_NE(Log().find(std::string("│ Lese Daten aus "_cp) + display_ + "\r\n"), std::string::npos);
 }
 
+TEST_F(DataFileScreenTest, ReadWindowInEnglish) {
+  tui::SetLanguage(tui::Language::English);
+  WriteFile(store::DataFileName, RecordBytes(store::HeaderRecord()) + RecordBytes(Address("A")));
+  bool seen = false;
+  app::DataFileScreenHook = [&] {
+    seen = true;
+    ExpectCentered(12, 17, 63, "Reading data from: " + display_, kDialog);
+    ExpectAt(32, 14, "Please wait  ");
+    EXPECT_EQ(con->CharAt(45, 14), '|');
+    EXPECT_EQ(con->CharAt(46, 14), ' ');
+  };
+  app::ReadAddressFile();
+  EXPECT_TRUE(seen);
+  EXPECT_EQ(store::AddressCount, 1);
+}
+
 TEST_F(DataFileScreenTest, TornFileShowsTheReadErrorAndEndsWithoutWriting) {
   for (bool english : {false, true}) {
     tui::SetLanguage(english ? tui::Language::English : tui::Language::German);
