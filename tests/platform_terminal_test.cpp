@@ -14,6 +14,7 @@
 #include <atomic>
 #include <cstdio>
 #include <string>
+#include <random>
 #include <thread>
 #include <vector>
 
@@ -105,6 +106,9 @@ std::string Visible(const std::string& s) {
 struct MiniTerm {
   int w, h;
   std::vector<std::string> cells;  // UTF-8 of each cell
+  std::vector<std::string> pens;   // colours of each cell: "fg;bg" and ";5" for blink
+  int fg = 39, bg = 49;
+  bool blink = false;
   int cx = 0, cy = 0;
   bool pendingWrap = false, autowrap = true;
   int scrolls = 0;
@@ -112,18 +116,23 @@ struct MiniTerm {
   std::string utf8;
   int utf8Left = 0;
 
-  MiniTerm(int cols, int rows) : w(cols), h(rows), cells(size_t(cols * rows), " ") {}
+  MiniTerm(int cols, int rows)
+      : w(cols), h(rows), cells(size_t(cols * rows), " "), pens(size_t(cols * rows), "39;49") {}
+  std::string Pen() const { return std::to_string(fg) + ";" + std::to_string(bg) + (blink ? ";5" : ""); }
   std::string& At(int x, int y) { return cells[size_t(y * w + x)]; }
   void LineFeed() {
     if (cy < h - 1) { ++cy; return; }
     ++scrolls;
     cells.erase(cells.begin(), cells.begin() + w);
     cells.resize(size_t(w * h), " ");
+    pens.erase(pens.begin(), pens.begin() + w);
+    pens.resize(size_t(w * h), Pen());
   }
   void Print(const std::string& glyph) {
     if (pendingWrap && autowrap) { cx = 0; LineFeed(); }
     pendingWrap = false;
     At(cx, cy) = glyph;
+    pens[size_t(cy * w + cx)] = Pen();
     if (cx < w - 1) ++cx;
     else pendingWrap = true;  // the next character wraps, if autowrap is on
   }
@@ -150,7 +159,21 @@ struct MiniTerm {
       case 'H': cy = std::min(arg(0, 1), h) - 1; cx = std::min(arg(1, 1), w) - 1; break;
       case 'C': cx = std::min(cx + arg(0, 1), w - 1); break;
       case 'B': cy = std::min(cy + arg(0, 1), h - 1); break;
-      case 'J': if (p[0] == 2) std::fill(cells.begin(), cells.end(), " "); break;
+      case 'J':
+        if (p[0] == 2) {
+          std::fill(cells.begin(), cells.end(), " ");
+          std::fill(pens.begin(), pens.end(), Pen());
+        }
+        break;
+      case 'm':
+        for (int v : p) {
+          if (v <= 0) { fg = 39; bg = 49; blink = false; }
+          else if ((v >= 30 && v <= 37) || (v >= 90 && v <= 97) || v == 39) fg = v;
+          else if ((v >= 40 && v <= 47) || (v >= 100 && v <= 107) || v == 49) bg = v;
+          else if (v == 5) blink = true;
+          else if (v == 25) blink = false;
+        }
+        break;
       default: break;  // colours, cursor shape: no place on the screen
     }
   }
@@ -176,14 +199,20 @@ struct MiniTerm {
       else { utf8 = std::string(1, ch); utf8Left = b >= 0xF0 ? 3 : b >= 0xE0 ? 2 : 1; }
     }
   }
-  // Rows of the screen that differ from the console's grid, as text.
-  std::string DiffTo(const Console& con) {
+  // Cells of the screen that differ from the console's grid (characters,
+  // and with colours set their colours too: bright backgrounds for bit 7).
+  std::string DiffTo(const Console& con, bool colours = false) {
     std::string diff;
     for (int y = 0; y < std::min(h, con.Rows()); ++y)
       for (int x = 0; x < std::min(w, con.Cols()); ++x) {
         std::string want;
         AppendUtf8(want, GlyphOf(con.GetCell(x + 1, y + 1).ch));
-        if (At(x, y) != want) {
+        Cell c = con.GetCell(x + 1, y + 1);
+        auto ansi = [](int v) { return (v & 2) | ((v & 1) << 2) | ((v & 4) >> 2); };
+        int wantFg = (c.attr & 8 ? 90 : 30) + ansi(c.attr & 7);
+        int wantBg = (c.attr & 0x80 ? 100 : 40) + ansi((c.attr >> 4) & 7);
+        std::string wantPen = std::to_string(wantFg) + ";" + std::to_string(wantBg);
+        if (At(x, y) != want || (colours && pens[size_t(y * w + x)] != wantPen)) {
           diff += "(" + std::to_string(x + 1) + "," + std::to_string(y + 1) + ") ";
           if (diff.size() > 200) return diff;
         }
@@ -433,6 +462,33 @@ TEST(TerminalConsole, DrawingNeverScrollsTheTerminal) {
   EXPECT_EQ(narrow.At(0, 24), "f");
   EXPECT_EQ(narrow.At(69, 24), "f");
   EXPECT_EQ(narrow.At(0, 19), "a");
+}
+
+// Many small flushes of random changes, as the screens and the clock make
+// them: after each one the terminal shows exactly the grid.
+TEST(TerminalConsole, TerminalAlwaysShowsTheGrid) {
+  Pty pty(80, 25);
+  TerminalConsole con(pty.Options());
+  MiniTerm term(80, 25);
+  term.Feed(pty.Output());
+  std::mt19937 rng(4711);
+  auto pick = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); };
+  for (int round = 0; round < 400; ++round) {
+    for (int n = pick(1, 6); n > 0; --n) {
+      std::string text(size_t(pick(1, 90)), ' ');
+      for (char& c : text) c = char(pick(0, 3) == 0 ? pick(0, 255) : pick('a', 'z'));
+      con.WriteText(pick(1, 80), pick(1, 25), text, uint8_t(pick(0, 255)));
+    }
+    if (pick(0, 9) == 0) con.WriteAttrs(pick(1, 80), pick(1, 25), pick(1, 80), uint8_t(pick(0, 255)));
+    con.SetCursorPos(pick(1, 80), pick(1, 25));
+    con.SetCursorVisible(pick(0, 1) == 1);
+    con.Flush();
+    std::string out = pty.Output();
+    ASSERT_EQ(out.find('\n'), std::string::npos) << "round " << round;
+    term.Feed(out);
+    ASSERT_EQ(term.DiffTo(con, true), "") << "round " << round;
+  }
+  EXPECT_EQ(term.scrolls, 0);
 }
 
 // A flush the terminal did not take whole (output gone meanwhile) leaves the

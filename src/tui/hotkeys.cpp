@@ -31,6 +31,8 @@ void WriteHotkeys(int x, int y, std::string_view text, uint8_t hiAttr) {
 }
 
 void WriteHotkeysCentered(int y, std::string_view text, uint8_t hiAttr) {
+  // Every caret is left out of the length, even one that is shown: the
+  // centring of the old screens counts so.
   int visible = 0;
   for (char c : text)
     if (c != '^') ++visible;
