@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "bday/finish.h"
 #include "bday/options.h"
 #include "bday/output.h"
 #include "bday/usage.h"
@@ -56,6 +57,37 @@ TEST(BdayOptions, UnknownAndUsage) {
   EXPECT_TRUE(p.options.wait);
   // Only ASCII letters: the parameter is shown as typed otherwise.
   EXPECT_EQ(bday::UpperAscii(std::string("/xä-b"_cp)), "/Xä-B"_cp);
+}
+
+TEST(BdayFinish, PromptTuneAndWait) {
+  auto result = [](int found, bool today, bool readError) {
+    bday::CheckResult r;
+    r.fileFound = true;
+    r.found = found;
+    r.birthdayToday = today;
+    r.readError = readError;
+    return r;
+  };
+  struct Case {
+    std::vector<std::string> args;
+    bday::CheckResult result;
+    bool interactive;
+    bool prompt, melody, wait;
+  } cases[] = {
+      {{}, result(1, true, false), true, true, true, true},
+      {{"/T:3"}, result(1, false, false), true, true, false, true},     // tomorrow only: no tune
+      {{"/W:0"}, result(1, true, false), true, true, false, false},     // no tune, no wait
+      {{"/L:0"}, result(1, true, false), true, true, false, true},
+      {{}, result(1, true, false), false, true, false, false},          // no terminal: never hangs
+      {{}, result(0, false, false), true, false, false, false},         // nothing found
+      {{}, result(1, true, true), true, false, false, false},           // read error
+  };
+  for (const Case& c : cases) {
+    const bday::FinishPlan p = bday::PlanFinish(ParseOptions(c.args).options, c.result, c.interactive);
+    EXPECT_EQ(p.prompt, c.prompt) << testing::PrintToString(c.args) << c.interactive;
+    EXPECT_EQ(p.melody, c.melody) << testing::PrintToString(c.args) << c.interactive;
+    EXPECT_EQ(p.wait, c.wait) << testing::PrintToString(c.args) << c.interactive;
+  }
 }
 
 TEST(BdayUsage, TwentyOneLinesInTheirColours) {

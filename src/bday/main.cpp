@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "bday/check_birthdays.h"
+#include "bday/finish.h"
 #include "bday/keyboard.h"
 #include "bday/melody.h"
 #include "bday/options.h"
@@ -28,14 +29,15 @@ std::string ProgramPath(const char* argv0) {
   return argv0 ? argv0 : "Pelkbday";
 }
 
-// The closing wait: a tune for today's birthdays and a key, but only with a
-// terminal on standard input.
-void FinishWithKey(const bday::Options& o, const bday::CheckResult& r) {
+// The closing prompt, the tune and the key wait.
+void Finish(const bday::Options& o, const bday::CheckResult& r) {
+  const bday::FinishPlan plan = bday::PlanFinish(o, r, bday::InteractiveInput());
+  if (!plan.prompt) return;
   bday::Write("Weiter mit `ner Taste .. ");
   if (bday::InteractiveInput()) {
     bday::RawKeys keys;
-    if (o.melody && r.birthdayToday) bday::PlayMelody(bday::KeyWaiting, bday::Tone);
-    if (o.wait) bday::WaitForKey();
+    if (plan.melody) bday::PlayMelody(bday::KeyWaiting, bday::Tone);
+    if (plan.wait) bday::WaitForKey();
     bday::DropKeys();
   }
   bday::WriteLine();
@@ -70,7 +72,7 @@ int main(int argc, char** argv) {
   bday::SetColour(bday::kWhite);
   const platform::LocalTime now = platform::Now();
   const bday::CheckResult result = bday::CheckBirthdays(cmd.options, dates::Date{now.year, now.month, now.day});
-  if (!result.readError && result.found > 0) FinishWithKey(cmd.options, result);
+  Finish(cmd.options, result);
 
   bday::SetColour(bday::kLightGrey);
   bday::ResetColours();
