@@ -488,6 +488,27 @@ TEST(TerminalConsole, TerminalAlwaysShowsTheGrid) {
     term.Feed(out);
     ASSERT_EQ(term.DiffTo(con, true), "") << "round " << round;
   }
+  // A clock thread flushes row 1 meanwhile: the flushes of both threads
+  // still add up to the grid.
+  std::thread clock([&] {
+    for (int i = 0; i < 200; ++i) {
+      con.WriteText(62, 1, "Do 06.12.2001 09:05:" + std::to_string(10 + i % 50), uint8_t(0x1F + i % 2));
+      con.Flush();
+    }
+  });
+  for (int round = 0; round < 200; ++round) {
+    con.WriteText(pick(1, 80), pick(2, 25), std::string(size_t(pick(1, 80)), char(pick('a', 'z'))),
+                  uint8_t(pick(0, 255)));
+    con.SetCursorPos(pick(1, 80), pick(1, 25));
+    con.SetCursorVisible(pick(0, 1) == 1);
+    con.Flush();
+  }
+  clock.join();
+  con.Flush();
+  std::string out = pty.Output();
+  EXPECT_EQ(out.find('\n'), std::string::npos);
+  term.Feed(out);
+  EXPECT_EQ(term.DiffTo(con, true), "");
   EXPECT_EQ(term.scrolls, 0);
 }
 
