@@ -160,6 +160,31 @@ TEST_F(Rotation, ADataFileNamedLikeABackupKeepsItsNumber) {
   EXPECT_EQ(Listing(backup_), want);
 }
 
+TEST_F(Rotation, NamesTakenByADirectoryOrALinkAreSkipped) {
+  // A copy written to a link would overwrite whatever the link points to.
+  Put(root_ + "elsewhere.txt", "precious", 1);
+  ASSERT_EQ(::symlink((root_ + "elsewhere.txt").c_str(), (backup_ + "Pelk.001").c_str()), 0);
+  ASSERT_TRUE(fs::create_directory(backup_ + "Pelk.002"));
+  int n = 0;
+  ASSERT_EQ(Run(3, &n), BackupOutcome::Written);
+  EXPECT_EQ(n, 3);
+  std::string s;
+  ASSERT_TRUE(platform::ReadWholeFile(root_ + "elsewhere.txt", s));
+  EXPECT_EQ(s, "precious");
+  EXPECT_TRUE(fs::is_symlink(backup_ + "Pelk.001"));
+  EXPECT_TRUE(fs::is_directory(backup_ + "Pelk.002"));
+  std::map<std::string, std::string> want = {{"Pelk.001", "precious"}, {"Pelk.003", "new"}};  // through the link
+  EXPECT_EQ(Listing(backup_), want);
+
+  // The next start renumbers around them as well.
+  ASSERT_EQ(Run(3, &n), BackupOutcome::Written);
+  EXPECT_EQ(n, 4);
+  std::map<std::string, std::string> after = {{"Pelk.001", "precious"}, {"Pelk.003", "new"}, {"Pelk.004", "new"}};
+  EXPECT_EQ(Listing(backup_), after);
+  ASSERT_TRUE(platform::ReadWholeFile(root_ + "elsewhere.txt", s));
+  EXPECT_EQ(s, "precious");
+}
+
 TEST_F(Rotation, TemporariesOfAnInterruptedRotationAreKeptAsBackups) {
   Put(backup_ + "BackUp$$.001", "t-new", 100);
   Put(backup_ + "BackUp$$.002", "t-old", 300);

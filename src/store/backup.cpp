@@ -61,10 +61,7 @@ std::vector<FileId> IdsOf(const std::vector<std::string>& paths) {
   return ids;
 }
 
-// Whether path names one of the live files (or nothing at all: false).
-bool IsLive(const std::string& path, const std::vector<FileId>& live) {
-  struct stat st {};
-  if (::stat(path.c_str(), &st) != 0) return false;
+bool IsLive(const struct stat& st, const std::vector<FileId>& live) {
   return std::find(live.begin(), live.end(), FileId{st.st_dev, st.st_ino}) != live.end();
 }
 
@@ -89,19 +86,29 @@ std::vector<Found> Collect(const std::string& dir, std::string_view name, const 
     if (!HasNameAndExtension(file, name)) continue;
     struct stat st {};
     if (::lstat((dir + file).c_str(), &st) != 0 || !S_ISREG(st.st_mode)) continue;
-    if (std::find(live.begin(), live.end(), FileId{st.st_dev, st.st_ino}) != live.end()) continue;
+    if (IsLive(st, live)) continue;
     out.push_back({file, st.st_mtim});
   }
   return out;
 }
 
-// Numbers 1, 2, 3 ... for the backups, skipping any number whose name is a
-// live file (a data file called "Pelk.001" beside its own backups).
+// Whether a backup may take the name: nothing there, or a regular file that
+// is no live one. A directory cannot be replaced, and a copy written to a
+// symbolic link would land in whatever file the link points to.
+bool Usable(const std::string& path, const std::vector<FileId>& live) {
+  struct stat st {};
+  if (::lstat(path.c_str(), &st) != 0) return true;
+  return S_ISREG(st.st_mode) && !IsLive(st, live);
+}
+
+// Numbers 1, 2, 3 ... for the backups, skipping any number whose name is
+// taken by something else (a data file called "Pelk.001" beside its own
+// backups, a directory, a link).
 std::vector<int> FreeNumbers(const std::string& dir, std::string_view name, const std::vector<FileId>& live,
                              size_t count) {
   std::vector<int> numbers;
   for (int n = 1; n <= 999 && numbers.size() < count; ++n)
-    if (!IsLive(dir + Numbered(name, n), live)) numbers.push_back(n);
+    if (Usable(dir + Numbered(name, n), live)) numbers.push_back(n);
   return numbers;
 }
 
