@@ -110,6 +110,29 @@ TEST_F(BackupUi, BackupsBesideTheProgramLeaveItsFilesAlone) {
   EXPECT_FALSE(fs::exists(dir_ + "Pelk.002"));
 }
 
+TEST_F(BackupUi, TheProgramsOwnDataFileAndJournalSurviveARunOnAnotherDataFile) {
+  // /D: names a data file elsewhere with the same name; the backups go to the
+  // program directory, where the default data file and its journal lie.
+  fs::create_directory(dir_ + "other");
+  store::DataFileName = dir_ + "other/Pelk.DAT";
+  ASSERT_TRUE(platform::ReplaceFileAtomically(store::DataFileName, "the other data"));
+  app::TheConfig().BACKUPNUM = 1;
+  app::TheConfig().BACKUPPFAD = dir_;
+  const char* live[] = {"Pelk.DAT", "Pelk.$$$"};
+  for (const char* f : live) ASSERT_TRUE(platform::ReplaceFileAtomically(dir_ + f, f));
+  app::StartBackup();
+  store::JoinBackupThread();
+  for (const char* f : live) {
+    std::string s;
+    EXPECT_TRUE(platform::ReadWholeFile(dir_ + f, s)) << f;
+    EXPECT_EQ(s, f);
+  }
+  std::string s;
+  ASSERT_TRUE(platform::ReadWholeFile(dir_ + "Pelk.001", s));
+  EXPECT_EQ(s.size(), 3 * store::kRecordSize);
+  EXPECT_FALSE(fs::exists(dir_ + "Pelk.002"));
+}
+
 TEST_F(BackupUi, MissingDirectoryIsShownByTheMainThreadOnce) {
   app::TheConfig().BACKUPNUM = 3;
   app::TheConfig().BACKUPPFAD = dir_ + "gone/";

@@ -57,11 +57,14 @@ void StartBackup() {
   job.backupNum = std::min(cfg.BACKUPNUM, store::kMaxBackups);
   // Files that share the backups' name pattern when the backup directory is
   // the program's or the data file's own: never rotated away. The default
-  // configuration counts even when /C: names another one.
+  // configuration, data file and journal count even when /C: or /D: name
+  // others: they hold the work of the runs without them.
   job.liveFiles = {store::DataFileName,
                    store::JournalPath(),
                    ConfigFileName,
                    ProgramDir() + "Pelk.CFG",
+                   ProgramDir() + "Pelk.DAT",
+                   ProgramDir() + std::string(store::kJournalName),
                    ProgramDir() + "Pelk.LOG",
                    platform::LockFileName(store::DataFileName),
                    store::DeletedFilePath()};
