@@ -2,6 +2,7 @@
 // over with "$$$" in their note, the limit of the list, read-only mode.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -158,6 +159,31 @@ TEST_F(Recovery, AFullListTakesWhatFitsAndSaysSo) {
   EXPECT_EQ(store::AddressCount, store::MaxAddresses);
   EXPECT_EQ(store::Slot(1).Vorname.get(), "Eins");
   EXPECT_EQ(store::Slot(2).Name.get(), "Zz");
+}
+
+TEST_F(Recovery, TheBoxComesWhenTheJournalFillsTheListExactly) {
+  struct Case {
+    int free;  // empty slots before the recovery
+    bool box;
+  };
+  for (Case c : {Case{2, true}, Case{3, false}, Case{0, true}}) {
+    SCOPED_TRACE(c.free);
+    tui::CloseAllWindows();
+    store::ResetList();
+    store::Slots[0] = std::make_unique<AddressRecord>(store::HeaderRecord());
+    while (store::AddressCount < store::MaxAddresses - c.free) Add(Person("Zz", "Filler"));
+    store::DeleteJournal();
+    store::AppendJournal(Person("Abel", "Eins"));
+    store::AppendJournal(Person("Abel", "Zwei"));
+    con->Type("j");
+    if (c.box) {
+      EXPECT_THROW(app::RecoverJournal(), platform::ScriptExhausted);  // waits for a key in the box
+      EXPECT_EQ(con->Text(24, 12, 32), "Keine weiteren Einträge möglich!"_cp);
+    } else {
+      EXPECT_TRUE(app::RecoverJournal());  // the empty key script would throw in a box
+    }
+    EXPECT_EQ(store::AddressCount, std::min(store::MaxAddresses, store::MaxAddresses - c.free + 2));
+  }
 }
 
 TEST_F(Recovery, ReadOnlyCopyLeavesTheOtherCopysJournalAlone) {

@@ -77,7 +77,8 @@ bool RecoverJournal() {
     ++store::AddressCount;
     store::Slots[static_cast<size_t>(store::AddressCount)] = std::make_unique<store::AddressRecord>(r);
   }
-  if (taken < records.size()) ShowListFull();
+  // Said whenever the journal filled the list, even when nothing was left over.
+  if (!records.empty() && store::AddressCount >= store::MaxAddresses) ShowListFull();
 
   // The journal stays until the data file has been written (WriteAddressFile
   // deletes it): the records taken are only in memory so far, and a second
