@@ -38,8 +38,8 @@ TEST_F(MainScreenTest, LabelsOfBothLanguagesAtTheirPlacesInTheLabelColour) {
       {2, 6, "   Ort "_cp, "City   "_cp},   {40, 2, "Fon#1 "_cp, "Phon1 "_cp},
       {40, 4, "Fon#2 "_cp, "Phon2 "_cp},    {40, 6, "Fon#3 "_cp, "Phon3 "_cp},
       {40, 8, "  FAX "_cp, "Fax "_cp},      {2, 8, "Geb.am "_cp, "Birthd."_cp},
-      {2, 10, "e-mail "_cp, "e-mail "_cp},  {2, 11, "Notiz   "_cp, "Notiz   "_cp},
-      {2, 12, "User1   "_cp, "User1   "_cp}, {35, 12, "User2  "_cp, "User2  "_cp},
+      {2, 10, "e-mail "_cp, "e-mail "_cp},  {2, 11, "Notiz "_cp, "Notiz "_cp},
+      {2, 12, "User1 "_cp, "User1 "_cp},    {35, 12, "User2 "_cp, "User2 "_cp},
   };
   for (bool english : {false, true}) {
     SCOPED_TRACE(english ? "English" : "German");
@@ -72,8 +72,24 @@ TEST_F(MainScreenTest, UserLabelsComeFromTheConfigurationInBothLanguages) {
     SetList({{"Maier"}});
     screen::DrawAddressWindow();
     EXPECT_EQ(con->Text(X(2), Y(12), 8), "Firma   ");
-    EXPECT_EQ(con->AttrAt(X(2), Y(12)), kLabel);
+    // The label and its blank in the label colour; the window's own blanks
+    // behind them keep the screen colour.
+    for (int x = 2; x <= 7; ++x) EXPECT_EQ(con->AttrAt(X(x), Y(12)), kLabel) << x;
+    EXPECT_EQ(con->AttrAt(X(8), Y(12)), kScreen);
+    // The default label of User0 ("Notiz") the same way.
+    EXPECT_EQ(con->AttrAt(X(7), Y(11)), kLabel);
+    EXPECT_EQ(con->AttrAt(X(8), Y(11)), kScreen);
   }
+  // A label set in the configuration file is padded there (6 for User2):
+  // its blank falls on the value column, which the value covers.
+  app::TheConfig().USER2 = "Abteil";
+  tui::CloseAllWindows();
+  SetList({{"Maier"}});
+  screen::DrawAddressWindow();
+  screen::ShowAddress(1, kScreen);
+  EXPECT_EQ(con->Text(X(35), Y(12), 6), "Abteil");
+  EXPECT_EQ(con->AttrAt(X(40), Y(12)), kLabel);
+  EXPECT_EQ(con->AttrAt(X(41), Y(12)), kScreen);
 }
 
 TEST_F(MainScreenTest, ValuesArePaddedToTheirWidths) {

@@ -16,9 +16,6 @@ struct GroupStat {
 // Entries 1 to 10 are used.
 extern std::array<GroupStat, 11> GroupStats;
 
-// Bit of "all groups" in GroupFilter.
-inline constexpr uint32_t AllGroupsBit = 1u << 9;
-
 void ComputeGroupStats(int g);
 void ComputeAllGroupStats();
 // True when no selected group has a member.

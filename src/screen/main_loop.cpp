@@ -30,7 +30,7 @@ MainLoopState g_loop;
 constexpr size_t kMaxSearch = 40;
 constexpr int kSearchTimeoutMs = 5000;
 
-bool AllGroups() { return (store::GroupFilter & AllGroupsBit) != 0; }
+bool AllGroups() { return (store::GroupFilter & store::kGroupAllBit) != 0; }
 
 uint8_t ScreenColor() { return tui::Color(tui::kScreenColor); }
 

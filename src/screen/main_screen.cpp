@@ -118,9 +118,12 @@ void DrawAddressWindow() {
     if (i < labels.size()) {
       text = std::string(labels[i]);
     } else {
-      // The user-field labels come from USER0..USER2: 7, 7 and 6 characters.
+      // The user-field labels are the configured texts as they are (the
+      // configuration pads a set one to 7, 7 or 6 characters); the value
+      // written behind covers anything that reaches its column.
       const app::Config& cfg = app::TheConfig();
-      text = i == 15 ? Fit(cfg.USER0, 7) : i == 16 ? Fit(cfg.USER1, 7) : Fit(cfg.USER2, 6);
+      const std::string& user = i == 15 ? cfg.USER0 : i == 16 ? cfg.USER1 : cfg.USER2;
+      text = user.substr(0, 10);
     }
     text += ' ';
     Put(kLabelPos[i].x, kLabelPos[i].y, text, labelColor);
