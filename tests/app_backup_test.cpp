@@ -188,23 +188,48 @@ TEST_F(BackupUi, WriteErrorOfTheThreadEndsTheProgramOnTheMainThread) {
 }
 
 TEST_F(BackupUi, QuitWaitsInAWindowAndDropsTheKeysTypedMeanwhile) {
-  FillPattern();
-  auto before = Snapshot();
-  con->Type("abc");
-  std::string seen;
-  std::thread fake([&] {
-    platform::SleepMs(50);  // wakes when the waiting main thread has moved the fake clock
-    seen = con->Text(18, 9, 45);
-    app::BackupDone = true;
-  });
-  app::WaitForBackup();
-  fake.join();
-  // Window (17, 7) to (63, 11).
-  EXPECT_EQ(seen, "  BackUp noch nicht beendet! Bitte warten.   ");
-  EXPECT_EQ(con->beeps(), 1);
-  EXPECT_EQ(con->PendingScript(), 0u);
-  EXPECT_EQ(Snapshot(), before);
-  EXPECT_GE(platform::NowMs(), 50);
+  struct Case {
+    tui::Language language;
+    const char* text;  // row 9, columns 18 to 62
+  };
+  const Case cases[] = {
+      {tui::Language::German, "  BackUp noch nicht beendet! Bitte warten.   "},
+      {tui::Language::English, "   Still writing backup file! Please wait.   "},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    tui::SetLanguage(c.language);
+    app::BackupDone = false;
+    const int beeps = con->beeps();
+    const int64_t start = platform::NowMs();
+    FillPattern();
+    auto before = Snapshot();
+    con->Type("abc");
+    std::string seen, title;
+    std::thread fake([&] {
+      platform::SleepMs(50);  // wakes when the waiting main thread has moved the fake clock
+      seen = con->Text(18, 9, 45);
+      title = con->Text(33, 7, 14);
+      app::BackupDone = true;
+    });
+    app::WaitForBackup();
+    fake.join();
+    // Window (17, 7) to (63, 11).
+    EXPECT_EQ(title, "[Daten BackUp]");
+    EXPECT_EQ(seen, c.text);
+    EXPECT_EQ(con->beeps(), beeps + 1);
+    EXPECT_EQ(con->PendingScript(), 0u);
+    EXPECT_EQ(Snapshot(), before);
+    EXPECT_GE(platform::NowMs() - start, 50);
+  }
+}
+
+TEST_F(BackupUi, AWriteErrorOfTheBackupDoesNotStopTheQuitFromSavingTheData) {
+  // The data file matters more than the backup: the quit goes on to write it.
+  store::TheBackupStatus.writeError = platform::kErrorDiskFull;
+  app::BackupDone = true;
+  EXPECT_NO_THROW(app::WaitForBackup());
+  EXPECT_EQ(con->beeps(), 0);
 }
 
 }  // namespace
