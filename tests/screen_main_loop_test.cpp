@@ -599,4 +599,26 @@ TEST_F(MainLoopTest, ReadOnlyModeNeverWritesOnShiftF2) {
   EXPECT_EQ(con->beeps(), 1);
 }
 
+TEST_F(MainLoopTest, HeaderOnlyListSurvivesEveryKeyAndInsAddsTheFirstAddress) {
+  SetList({});
+  ASSERT_EQ(store::AddressCount, 0);
+  Typ(" ");  // the own-address reminder
+  for (uint8_t scan : {kDown, kHome, kEnd, kPgDn, kPgUp, uint8_t(0x5E), uint8_t(0x78), uint8_t(0x7F),
+                       uint8_t(0x12), kShiftF2, uint8_t(0x3D)})
+    Press(scan);
+  Typ("m\b\r");
+  Press(kDel);
+  Typ(" ");  // the refusal
+  Press(kIns);
+  Typ("zander");
+  Press(0x1F);  // Alt-S saves the form
+  F10();
+  Run();
+  ASSERT_EQ(store::AddressCount, 1);
+  EXPECT_EQ(store::Slot(1).Name.get(), "Zander");
+  EXPECT_EQ(store::CurrentIndex, 1);
+  EXPECT_EQ(ShownName(), "Zander");
+  EXPECT_EQ(con->Text(63, 18, 11), "[   1/   1]");
+}
+
 }  // namespace

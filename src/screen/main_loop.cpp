@@ -309,9 +309,9 @@ void InsertAddress() {
     app::ShowReadOnlyNotice();
     return;
   }
-  const int64_t needed = (static_cast<int64_t>(store::AddressCount) + 1) * 464;
+  const uint64_t needed = (static_cast<uint64_t>(store::AddressCount) + 1) * store::kRecordSize;
   const auto free = platform::FreeBytes(store::DataFileName);
-  const bool spaceOk = free.has_value() && static_cast<int64_t>(*free) > needed;
+  const bool spaceOk = free.has_value() && *free > needed;
   if (store::AddressCount + 1 <= store::MaxAddresses && spaceOk) {
     edit::NewAddress();
     store::OwnAddressIndex = store::FindOwnAddress();
@@ -348,7 +348,8 @@ void DeleteAddress() {
   }
   if (!AskDeleteAddress()) return;
 
-  // The deletion itself: log, keep a copy, take it out of the list.
+  // The deletion itself: log, keep a copy, take it out of the list. (Its
+  // memo file is deleted with it once memo files exist.)
   const store::AddressRecord& r = store::Slot(store::CurrentIndex);
   store::DataModified = true;
   app::LogAction(std::string("│ Loesche "_cp) + r.Name.get() + " " + r.Vorname.get());
