@@ -62,7 +62,8 @@ e2e_copy_programs() {
 
 # e2e_start [-d workdir] [-e VAR=value]... [--] program [args...]
 # Starts the program in a detached session of 80x25 (no status line) with
-# TERM=xterm-256color. A small sh wrapper waits for the program, keeps its
+# TERM=xterm-256color. A small sh wrapper makes sure the pane is 80x25
+# before the program measures it (at most 2 s), waits for the program, keeps its
 # exit code in a file and then sleeps without printing anything, so the
 # screen stays exactly as the program left it. A session of an earlier
 # e2e_start is ended first.
@@ -90,7 +91,8 @@ e2e_start() {
     set-option -g escape-time 10 \; \
     new-session -d -s "$E2E_SESSION" -x 80 -y 25 -c "$dir" \
       env TERM=xterm-256color LC_ALL=C.UTF-8 "${envs[@]}" \
-      /bin/sh -c '"$@"; echo $? > "$0.tmp"; mv "$0.tmp" "$0"; exec sleep 1000000' \
+      /bin/sh -c 'i=0; while [ "$(stty size 2>/dev/null)" != "25 80" ] && [ $i -lt 100 ]; do sleep 0.02; i=$((i+1)); done
+        "$@"; echo $? > "$0.tmp"; mv "$0.tmp" "$0"; exec sleep 1000000' \
       "$E2E_EXIT_FILE" "$@"
 }
 
