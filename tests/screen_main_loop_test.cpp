@@ -436,6 +436,21 @@ TEST_F(MainLoopTest, DeletingInAGroupStepsBackWithinTheSelection) {
   EXPECT_EQ(store::OwnAddressIndex, 2);
 }
 
+TEST_F(MainLoopTest, DeletingTheFirstMemberOfTheSelectionStepsUpToTheNextMember) {
+  SetList({{"A1"}, {"A2", "", 0x1}, {"A3"}, {"A4", "", 0x1}});
+  MarkOwn(1);
+  store::GroupFilter = 0x1;
+  Press(kHome);  // A2, the first member of group 1
+  Press(kDel);
+  Typ("j");
+  F10();
+  Run();
+  EXPECT_EQ(store::AddressCount, 3);
+  EXPECT_EQ(store::Slot(store::CurrentIndex).Name.get(), "A4");
+  EXPECT_EQ(ShownName(), "A4");
+  EXPECT_EQ(store::GroupFilter, 0x1u);
+}
+
 TEST_F(MainLoopTest, CtrlFunctionKeysToggleGroups) {
   SetList({{"Adam"}, {"Berta"}});
   MarkOwn(1);

@@ -89,7 +89,7 @@ void QuickSearch(uint8_t key, bool backspace) {
 
 // Untitled dialog-colour box with centred lines and the key prompt; beeps
 // and waits for a key.
-void RefusalBox(int x1, int y1, int x2, int y2, std::initializer_list<std::string_view> lines,
+void NoticeBox(int x1, int y1, int x2, int y2, std::initializer_list<std::string_view> lines,
                 int promptRow) {
   tui::OpenWindow(x1, y1, x2, y2, tui::Color(tui::kDialogColor));
   int row = 2;
@@ -289,19 +289,14 @@ bool AskDeleteAddress() {
 }
 
 void RemindOwnAddress() {
-  const uint8_t dialog = tui::Color(tui::kDialogColor);
-  tui::OpenWindow(12, 9, 68, 16, dialog);
-  if (tui::English()) {
-    tui::WriteCentered(2, "Still no address marked as your own address."_cp, dialog);
-    tui::WriteCentered(3, "Please use Alt-E to mark your address."_cp, dialog);
-  } else {
-    tui::WriteCentered(2, "Noch immer keine Adresse als eigene Adresse"_cp, dialog);
-    tui::WriteCentered(3, "markiert. Bitte mit Alt-E Deine Adresse markieren."_cp, dialog);
-  }
-  tui::WriteCentered(5, tui::KeyPrompt(), tui::Color(tui::kDialogAccentColor));
-  tui::Beep();
-  tui::WaitKey();
-  tui::CloseWindow();
+  if (tui::English())
+    NoticeBox(12, 9, 68, 16,
+               {"Still no address marked as your own address."_cp, "Please use Alt-E to mark your address."_cp}, 5);
+  else
+    NoticeBox(12, 9, 68, 16,
+               {"Noch immer keine Adresse als eigene Adresse"_cp,
+                "markiert. Bitte mit Alt-E Deine Adresse markieren."_cp},
+               5);
 }
 
 void InsertAddress() {
@@ -324,7 +319,7 @@ void InsertAddress() {
                                                      "Not enought disk - space!"_cp)
                                    : tui::ByLanguage("Keine weiteren Einträge möglich!"_cp,
                                                      "No more entries possible!"_cp);
-  RefusalBox(20, 10, 60, 16, {text}, 4);
+  NoticeBox(20, 10, 60, 16, {text}, 4);
 }
 
 void DeleteAddress() {
@@ -334,12 +329,12 @@ void DeleteAddress() {
   }
   if (store::AddressCount <= 1) {
     if (tui::English())
-      RefusalBox(12, 9, 68, 17,
+      NoticeBox(12, 9, 68, 17,
                  {"If you delete the last address in your address"_cp,
                   "manager, this program will be useless, so let's"_cp, "keep the last one, ok?"_cp},
                  6);
     else
-      RefusalBox(12, 9, 68, 17,
+      NoticeBox(12, 9, 68, 17,
                  {"Wenn Du diese Adresse auch noch löschst, scheint"_cp,
                   "die Adressen Verwaltung ziemlich sinnlos zu sein,"_cp,
                   "also lassen wir die letzte Adresse stehen, OK?"_cp},
@@ -374,13 +369,7 @@ void DeleteAddress() {
   if (store::CurrentIndex > store::AddressCount) store::CurrentIndex = store::AddressCount;
   if (store::CurrentIndex <= 0) {
     store::CurrentIndex = 1;
-    if (!AllGroups()) {
-      for (int i = 1; i <= store::AddressCount; ++i)
-        if (InSelection(i)) {
-          store::CurrentIndex = i;
-          break;
-        }
-    }
+    store::CurrentIndex = FirstInSelection();
   }
   Show();
 }
