@@ -32,9 +32,11 @@ random_sleep() { # up to $1 milliseconds
   sleep "$((ms / 1000)).$(printf '%03d' $((ms % 1000)))"
 }
 
+# kill_pelk [pid]: a pid looked up beforehand lets the kill fall at once,
+# inside a save that takes only some tens of milliseconds.
 kill_pelk() {
-  local pid
-  pid=$(e2e_pid) || return 1
+  local pid=${1:-}
+  [ -n "$pid" ] || pid=$(e2e_pid) || return 1
   kill -KILL "$pid" 2>/dev/null || return 1
   e2e_wait_exit >/dev/null || return 1
   kills=$((kills + 1))
@@ -101,6 +103,7 @@ while [ $kills -lt "$KILLS" ]; do
   sleep 0.1
   e2e_send_text "$token"
   sleep 0.1
+  pid=$(e2e_pid) || e2e_fail "iteration $iter: no process id"
   e2e_send M-s
 
   mode=$((RANDOM % 4))
@@ -109,7 +112,7 @@ while [ $kills -lt "$KILLS" ]; do
     # being written: the next start must offer the edit.
     end=$((SECONDS + 5))
     while [ ! -e "$journal" ] && [ $SECONDS -lt $end ]; do :; done
-    kill_pelk || e2e_fail "could not kill Pelk while writing"
+    kill_pelk "$pid" || e2e_fail "could not kill Pelk while writing"
     check_after_kill
     # A journal that appeared with this save (not one kept from an accepted
     # recovery) means the edit was saved: it is in the journal or the data file.
@@ -131,7 +134,7 @@ while [ $kills -lt "$KILLS" ]; do
     fi
   else
     random_sleep 40
-    kill_pelk || e2e_fail "could not kill Pelk while saving"
+    kill_pelk "$pid" || e2e_fail "could not kill Pelk while saving"
     check_after_kill
   fi
   if grep -qaF "$token" "$data"; then
