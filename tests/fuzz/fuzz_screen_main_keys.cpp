@@ -1,6 +1,7 @@
 // Any key bytes on the main screen: every key of the main loop's tables (and
 // the dialogs they open) on a small list with groups and marks. The list
-// stays consistent and nothing crashes. The first 32 bytes are used.
+// stays consistent and nothing crashes. The first byte picks the language,
+// read-only mode and a list of only the header; the next 31 are keys.
 #include <unistd.h>
 
 #include <cstdint>
@@ -110,6 +111,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   tui::SetLanguage(size > 0 && (data[0] & 1) ? tui::Language::English : tui::Language::German);
   store::ReadOnlyMode = size > 0 && (data[0] & 2);
   Fill();
+  if (size > 0 && (data[0] & 4)) {
+    // A data file of only its header: no address at all.
+    for (int i = 1; i <= store::AddressCount; ++i) store::Slots[static_cast<size_t>(i)].reset();
+    store::AddressCount = 0;
+    store::OwnAddressIndex = 0;
+    store::JumpMarks.fill(0);
+  }
   screen::ComputeAllGroupStats();
   screen::DrawAddressWindow();
   screen::ShowAddress(1, tui::Color(tui::kScreenColor));
