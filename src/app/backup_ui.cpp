@@ -25,22 +25,17 @@ using namespace platform::literals;
 namespace {
 
 void ShowDirectoryMissing() {
-  const uint8_t dialog = tui::Color(tui::kDialogColor);
-  tui::OpenWindow(10, 6, 70, 17, dialog, "[Hoppla!]");
-  tui::WriteCentered(2, "BackUpPfad = " + ShortenPath(42, TheConfig().BACKUPPFAD), dialog);
-  if (tui::English()) {
-    tui::WriteCentered(4, "Path not found!", dialog);
-    tui::WriteCentered(6, "You must give an existing path in »Pelk.CFG« to"_cp, dialog);
-    tui::WriteCentered(7, "use the backup function of Pelk.", dialog);
-  } else {
-    tui::WriteCentered(4, "Kann diesen Pfad nicht finden!", dialog);
-    tui::WriteCentered(6, "Um die BackUp Funktion zu nutzen, muß ein gültiger"_cp, dialog);
-    tui::WriteCentered(7, "Pfad in »Pelk.CFG« angegeben werden."_cp, dialog);
-  }
-  tui::WriteCentered(9, tui::KeyPrompt(), tui::Color(tui::kDialogAccentColor));
-  tui::Beep();
-  tui::WaitKey();
-  tui::CloseWindow();
+  const std::string path = "BackUpPfad = " + ShortenPath(42, TheConfig().BACKUPPFAD);
+  if (tui::English())
+    tui::MessageBox("[Hoppla!]",
+                    {path, "", "Path not found!", "", "You must give an existing path in »Pelk.CFG« to"_cp,
+                     "use the backup function of Pelk."},
+                    true, 10, 6, 70, 17);
+  else
+    tui::MessageBox("[Hoppla!]",
+                    {path, "", "Kann diesen Pfad nicht finden!", "",
+                     "Um die BackUp Funktion zu nutzen, muß ein gültiger"_cp, "Pfad in »Pelk.CFG« angegeben werden."_cp},
+                    true, 10, 6, 70, 17);
 }
 
 }  // namespace

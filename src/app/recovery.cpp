@@ -46,12 +46,8 @@ bool AskTakeOver() {
 }
 
 void ShowListFull() {
-  const uint8_t dialog = tui::Color(tui::kDialogColor);
-  tui::OpenWindow(20, 10, 60, 16, dialog);
-  tui::WriteCentered(2, tui::ByLanguage("Keine weiteren Einträge möglich!"_cp, "No more entries possible!"), dialog);
-  tui::WriteCentered(4, tui::KeyPrompt(), tui::Color(tui::kDialogAccentColor));
-  tui::WaitKey();
-  tui::CloseWindow();
+  tui::MessageBox("", {tui::ByLanguage("Keine weiteren Einträge möglich!"_cp, "No more entries possible!")}, false, 20,
+                  10, 60, 16);
 }
 
 }  // namespace
