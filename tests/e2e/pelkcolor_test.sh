@@ -27,6 +27,9 @@ sgr=$(e2e_sgr_at 19 60)
 sgr=$(e2e_sgr_at 18 18)
 [[ "$sgr" == "fg=93 bg=44"* ]] || e2e_fail "colour of 30: $sgr"
 
+# While it draws, autowrap is off: nothing it writes can scroll the screen.
+[ "$(_e2e_tmux display-message -p -t "$E2E_SESSION" '#{wrap_flag}')" = "0" ] || e2e_fail "autowrap on while drawing"
+
 # Space: bit 7 now means blink, so 255 shows a light grey background.
 e2e_send Space
 end=$((SECONDS + E2E_TIMEOUT))
@@ -40,6 +43,10 @@ e2e_running || e2e_fail "space ended the program"
 e2e_send x
 code=$(e2e_wait_exit) || e2e_fail "Pelkcolor did not end after a key"
 [ "$code" = "0" ] || e2e_fail "exit code $code"
+
+# The terminal's modes are back: autowrap, cursor shown.
+[ "$(_e2e_tmux display-message -p -t "$E2E_SESSION" '#{wrap_flag} #{cursor_flag}')" = "1 1" ] ||
+  e2e_fail "terminal modes not restored: $(_e2e_tmux display-message -p -t "$E2E_SESSION" '#{wrap_flag} #{cursor_flag}')"
 
 # The table stays on the (normal) screen, where it was: nothing scrolled it.
 [[ "$(e2e_row 2)" == Pelkcolor* ]] || e2e_fail "banner moved after exit: '$(e2e_row 2)'"
