@@ -40,6 +40,11 @@ grep -qF "Umbenennen: Pelk.DAT -=> PelkAlt.DAT OK!" <<<"$screen" || e2e_fail "fi
 grep -qF "Umbenennen: PelkNeu.DAT -=> Pelk.DAT OK!" <<<"$screen" || e2e_fail "second rename"
 grep -qF "OK! - 21 Adressen konvertiert." <<<"$screen" || e2e_fail "count line"
 grep -qxF "." <<<"$screen" || e2e_fail "one dot for 22 records expected"
+# The renames in white, the count in light grey.
+row=$(grep -nF "Umbenennen: Pelk.DAT -=> PelkAlt.DAT" <<<"$screen" | head -1 | cut -d: -f1)
+[[ "$(e2e_sgr_at "$row" 1)" == "fg=97"* ]] || e2e_fail "rename line not white: $(e2e_sgr_at "$row" 1)"
+row=$(grep -nF "OK! - 21 Adressen konvertiert." <<<"$screen" | head -1 | cut -d: -f1)
+[[ "$(e2e_sgr_at "$row" 1)" == "fg=37"* ]] || e2e_fail "count line not light grey: $(e2e_sgr_at "$row" 1)"
 e2e_running || e2e_fail "ended before the key"
 
 e2e_send x
