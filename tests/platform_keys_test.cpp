@@ -147,6 +147,8 @@ TEST(KeyDecoder, ModifyOtherKeysAndKitty) {
       {"kitty keypad 5 and keypad Enter", "\x1b[57404u\x1b[57414u", {Ch('5'), Ch(0x0D)}},
       {"kitty keypad Home", "\x1b[57423u", {Ex(0x47)}},
       {"kitty F3 as CSI 13~", "\x1b[13~", {Ex(0x3D)}},
+      {"kitty F1 F2 F4 as CSI P Q S", "\x1b[P\x1b[Q\x1b[S", {Ex(0x3B), Ex(0x3C), Ex(0x3E)}},
+      {"kitty Shift-F5 Alt-Home", "\x1b[15;2~\x1b[1;3H", {Ex(0x58, S), Ex(0x97, A)}},
       {"kitty unknown functional key dropped", "\x1b[57441;2u", {}},
       {"kitty flags reply is no key", "\x1b[?1u", {}},
       {"device attributes reply is no key", "\x1b[?62;22c", {}},
