@@ -24,6 +24,11 @@ e2e_start -d "$prog" -- ./Pelk
 e2e_wait_for "[   1*   4]" || e2e_fail "main screen not shown"
 [ "$(e2e_text_at 6 15 4)" = "Adam" ] || e2e_fail "first address not Adam"
 [ "$(e2e_text_at 24 2 6)" = "1Hilfe" ] || e2e_fail "main key bar missing"
+# The title row: weekday and date at column 2, the time ending at column 79
+# (the clock writes it again a moment after the background was drawn).
+title_re='^ (Sonntag|Montag|Dienstag|Mittwoch|Donnerstag|Freitag|Samstag), [0-9]{2}\.[0-9]{2}\.[0-9]{4} +  Pelk 1\.80 - Adressen Verwaltung +[0-9]{2}:[0-9]{2}:[0-9]{2} $'
+for _ in $(seq 40); do title=$(e2e_row 1); printf '%s\n' "$title" | grep -qE "$title_re" && break; sleep 0.05; done
+printf '%s\n' "$title" | grep -qE "$title_re" || e2e_fail "title row: $title"
 
 e2e_send Down
 e2e_wait_for "[   2/   4]" || e2e_fail "Down did not move"

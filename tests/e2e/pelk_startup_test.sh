@@ -29,6 +29,11 @@ e2e_wait_for "Press any key to continue" || e2e_fail "English key prompt"
 e2e_send Space
 e2e_wait_for "[   1/   1]" || e2e_fail "main screen not shown"
 e2e_wait_for "1Help" || e2e_fail "English key bar"
+# The title row: weekday and date at column 2, the time ending at column 79
+# (the clock writes it again a moment after the background was drawn).
+title_re='^ (Sunday|Monday|Tuesday|Wednesday|Thursday|Friday|Saturday), [0-9]{2}\.[0-9]{2}\.[0-9]{4} +  Pelk 1\.80 - Address Manager +[0-9]{2}:[0-9]{2}:[0-9]{2} $'
+for _ in $(seq 40); do title=$(e2e_row 1); printf '%s\n' "$title" | grep -qE "$title_re" && break; sleep 0.05; done
+printf '%s\n' "$title" | grep -qE "$title_re" || e2e_fail "title row: $title"
 # The sample address is not marked as the own one: the reminder.
 e2e_wait_for "Still no address marked as your own address." || e2e_fail "no own-address reminder"
 e2e_wait_for "Please use Alt-E to mark your address." || e2e_fail "reminder line 2"
