@@ -136,6 +136,33 @@ TEST_F(DataFileScreenTest, EmptyFileInEnglish) {
   ExpectCentered(18, 10, 70, "Press any key to continue", kAccent);
 }
 
+TEST_F(DataFileScreenTest, TheNewFileWindowNeverReplacesAFileAndAReadOnlyRunCreatesNone) {
+  // An existing empty file stays the same file: another copy may have
+  // written it while the window waited.
+  WriteFile(store::DataFileName, "");
+  struct stat before;
+  ASSERT_EQ(::stat(store::DataFileName.c_str(), &before), 0);
+  con->Type("x");
+  app::ReadAddressFile();
+  struct stat after;
+  ASSERT_EQ(::stat(store::DataFileName.c_str(), &after), 0);
+  EXPECT_EQ(after.st_ino, before.st_ino);
+  EXPECT_EQ(after.st_size, 0);
+  EXPECT_EQ(Mode(store::DataFileName) & 0222, 0u);
+  EXPECT_EQ(store::AddressCount, 1);
+
+  // Read-only: the window and the sample, but no file.
+  fs::remove(store::DataFileName);
+  store::ReadOnlyMode = true;
+  con->Type("x");
+  app::ReadAddressFile();
+  EXPECT_FALSE(fs::exists(store::DataFileName));
+  EXPECT_EQ(store::AddressCount, 1);
+  EXPECT_TRUE(store::DataModified);
+  EXPECT_FALSE(app::WriteAddressFile(false));
+  EXPECT_FALSE(fs::exists(store::DataFileName));
+}
+
 TEST_F(DataFileScreenTest, ReadingShowsBannerProgressAndSpinnerThenSorts) {
   std::string file = RecordBytes(store::HeaderRecord());
   for (int i = 44; i >= 0; --i) file += RecordBytes(Address("N" + std::to_string(100 + i)));

@@ -162,6 +162,19 @@ TEST_F(FilesTest, SmallHelpers) {
   EXPECT_EQ(platform::DirectoryOf("Pelk.DAT"), "");
 }
 
+TEST_F(FilesTest, CreateFileIfMissingNeverTouchesAnExistingFile) {
+  const std::string path = dir_ + "Pelk.DAT";
+  ASSERT_TRUE(platform::CreateFileIfMissing(path));
+  EXPECT_EQ(platform::FileSize(path).value(), 0u);
+  ASSERT_TRUE(platform::ReplaceFileAtomically(path, "written meanwhile"));
+  ASSERT_TRUE(platform::SetReadOnly(path));
+  EXPECT_TRUE(platform::CreateFileIfMissing(path));
+  EXPECT_EQ(Read(path), "written meanwhile");
+  int error = 0;
+  EXPECT_FALSE(platform::CreateFileIfMissing(dir_ + "no/such/dir", &error));
+  EXPECT_EQ(error, 2);
+}
+
 TEST_F(FilesTest, FreeSpaceAndFileSystemType) {
   auto free = platform::FreeBytes(dir_ + "not-yet-there.DAT");
   ASSERT_TRUE(free.has_value());

@@ -66,9 +66,14 @@ void NewFile(const std::string& display) {
   tui::WaitKey();
   tui::CloseWindow();
   LogAction(std::string("│ Neue Adressdatei "_cp) + display);
-  if (!platform::ReplaceFileAtomically(store::DataFileName, {}))
-    FatalError(tui::ByLanguage("Disk(ette) voll oder schreibgeschützt!"_cp, "Disc(ette) full or write-protected!"));
-  platform::SetReadOnly(store::DataFileName);
+  // Created only where there is none: a file found empty may have been
+  // written by another copy while this window waited for its key, and a
+  // read-only run writes nothing at all.
+  if (!store::ReadOnlyMode) {
+    if (!platform::CreateFileIfMissing(store::DataFileName))
+      FatalError(tui::ByLanguage("Disk(ette) voll oder schreibgeschützt!"_cp, "Disc(ette) full or write-protected!"));
+    platform::SetReadOnly(store::DataFileName);
+  }
   store::StartNewList();
 }
 

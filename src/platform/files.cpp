@@ -227,6 +227,18 @@ bool ReplaceFileAtomically(const std::string& path, std::string_view data, int* 
   return f.Open(path, error) && f.Write(data, error) && f.Commit(error);
 }
 
+bool CreateFileIfMissing(const std::string& path, int* error) {
+  int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+  if (fd < 0) {
+    if (errno == EEXIST) return true;
+    SetError(error, DosErrorFromErrno(errno, true));
+    return false;
+  }
+  ::close(fd);
+  SyncDirectoryOf(path);
+  return true;
+}
+
 bool AppendToFile(const std::string& path, std::string_view data, int* error) {
   int fd = ::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0644);
   if (fd < 0) {

@@ -23,6 +23,10 @@ bool ReadWholeFile(const std::string& path, std::string& out, int* error = nullp
 // umask; a replaced file keeps the mode bits of the old one.
 bool ReplaceFileAtomically(const std::string& path, std::string_view data, int* error = nullptr);
 
+// Creates path empty unless it exists; an existing file is never touched
+// (true then as well). The new name is synced into its directory.
+bool CreateFileIfMissing(const std::string& path, int* error = nullptr);
+
 // Appends data and fsyncs before returning; creates the file if needed.
 bool AppendToFile(const std::string& path, std::string_view data, int* error = nullptr);
 
