@@ -351,7 +351,7 @@ TEST_F(AddressFormTest, DateErrorBoxInBothLanguages) {
     EXPECT_EQ(textAttr, 0x3E);
     EXPECT_EQ(promptAttr, 0x3E);
     EXPECT_EQ(boxAttr, 0x3F);
-      EXPECT_EQ(ColumnOf(*con, 17, l.text), 0);  // closed again
+    EXPECT_EQ(ColumnOf(*con, 17, l.text), 0);  // closed again
   }
 }
 
