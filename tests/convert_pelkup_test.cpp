@@ -2,6 +2,8 @@
 // by byte from the old layouts: the dialogue, the messages, the exit codes
 // and the exact bytes of the converted file.
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/resource.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -310,6 +312,28 @@ TEST_F(PelkupTest, HeaderOfAnotherVersionEndsWith99) {
   WriteFile("Pelk.DAT", old);
   EXPECT_EQ(Run("RHX BRUU\n"), 99);
   EXPECT_NE(output_.find("Datenversion auf dem neusten Stand, keine Konvertierung notwendig\n"), std::string::npos);
+}
+
+TEST_F(PelkupTest, AConvertedFileThatCannotBeWrittenLeavesTheDataFile) {
+  std::string old = OldHeader(150, "1.50");
+  for (int i = 0; i < 30; ++i) old += OldRecord(150, {{"Name", "N"}});
+  WriteFile("Pelk.DAT", old);
+  // A file size limit stops the converted file half way, as a full disk would.
+  struct rlimit saved;
+  ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &saved), 0);
+  auto oldHandler = ::signal(SIGXFSZ, SIG_IGN);
+  struct rlimit small = saved;
+  small.rlim_cur = 5000;
+  ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
+  const int code = Run("RHX BRUU\n");
+  ::setrlimit(RLIMIT_FSIZE, &saved);
+  ::signal(SIGXFSZ, oldHandler);
+  EXPECT_EQ(code, 0);
+  EXPECT_NE(output_.find("\nKann Datei »PelkNeu.DAT« nicht anlegen!\nWeiter mit 'ner Taste\n"), std::string::npos)
+      << output_;
+  EXPECT_EQ(keys_, 1);
+  EXPECT_EQ(ReadFile("Pelk.DAT"), old);
+  EXPECT_EQ(std::distance(fs::directory_iterator(dir_), fs::directory_iterator()), 1);
 }
 
 TEST_F(PelkupTest, SideFilesAreKeptWhenThereIsNoDataFile) {

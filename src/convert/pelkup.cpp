@@ -67,6 +67,12 @@ struct Run {
     return false;
   }
 
+  // The converted file cannot be made (or not completed): the data file stays.
+  int CannotCreate() {
+    Line(std::string("Kann Datei »"_cp) + std::string(kNewName) + std::string("« nicht anlegen!"_cp));
+    return WaitAndEnd();
+  }
+
   int Convert(OldVersion v) {
     std::string bytes;
     if (!platform::ReadWholeFile(Path(kDataName), bytes)) {
@@ -75,10 +81,7 @@ struct Run {
     }
     // The converted file appears under its name only when complete.
     platform::AtomicFile out;
-    if (!out.Open(Path(kNewName))) {
-      Line(std::string("Kann Datei »"_cp) + std::string(kNewName) + std::string("« nicht anlegen!"_cp));
-      return WaitAndEnd();
-    }
+    if (!out.Open(Path(kNewName))) return CannotCreate();
     Line(std::string("Lese aus »"_cp) + std::string(kDataName) + std::string("« - schreibe in »"_cp) +
          std::string(kNewName) + std::string("«"_cp));
 
@@ -116,10 +119,9 @@ struct Run {
       }
       int error = 0;
       if (!out.Write(std::string_view(reinterpret_cast<const char*>(&rec), sizeof rec), &error)) {
-        Line();
-        Line(std::string("Kann Datei »"_cp) + std::string(kNewName) + std::string("« nicht anlegen!"_cp));
         out.Abandon();
-        return WaitAndEnd();
+        Line();
+        return CannotCreate();
       }
       ++written;
       if (written % 20 == 0) {
@@ -130,8 +132,7 @@ struct Run {
     }
     if (!out.Commit()) {
       Line();
-      Line(std::string("Kann Datei »"_cp) + std::string(kNewName) + std::string("« nicht anlegen!"_cp));
-      return WaitAndEnd();
+      return CannotCreate();
     }
 
     Color(kWhite);
