@@ -323,6 +323,20 @@ TEST_F(MainLoopTest, DelRefusedForTheLastAddress) {
   EXPECT_NE(con->RowText(15).find("Weiter mit 'ner Taste"), std::string::npos);
   EXPECT_EQ(store::AddressCount, 1);
   EXPECT_EQ(con->beeps(), 1);
+  // The window: columns 12 to 68, rows 9 to 17, the texts centred in it.
+  EXPECT_EQ(uint8_t(con->CharAt(12, 9)), 0xC9);
+  EXPECT_EQ(uint8_t(con->CharAt(68, 17)), 0xBC);
+  EXPECT_EQ(con->Text(16, 11, 48), "Wenn Du diese Adresse auch noch löschst, scheint"_cp);
+  EXPECT_EQ(con->AttrAt(16, 11), kDialog);
+  EXPECT_EQ(con->AttrAt(30, 15), 0x3E);  // the key prompt in the accent colour
+  tui::CloseAllWindows();
+  tui::SetLanguage(tui::Language::English);
+  screen::DrawAddressWindow();
+  EXPECT_THROW(screen::DeleteAddress(), platform::ScriptExhausted);
+  EXPECT_NE(con->RowText(11).find("If you delete the last address in your address"), std::string::npos);
+  EXPECT_NE(con->RowText(12).find("manager, this program will be useless, so let's"), std::string::npos);
+  EXPECT_NE(con->RowText(13).find("keep the last one, ok?"), std::string::npos);
+  EXPECT_NE(con->RowText(15).find("Press any key to continue"), std::string::npos);
 }
 
 TEST_F(MainLoopTest, DelAsksAndDelAgainDeletes) {
