@@ -97,6 +97,17 @@ TEST_F(MainLoopTest, MovesStopAtTheEndsWithoutRedrawing) {
   EXPECT_EQ(screen::NextInSelection(), 3);
   store::CurrentIndex = 1;
   EXPECT_EQ(screen::PreviousInSelection(), 1);
+  // No redraw at either end: a cell of the window written over stays so.
+  for (int at : {1, 3}) {
+    store::CurrentIndex = at;
+    screen::ShowAddress(at, kScreen);
+    con->WriteText(64, 18, "#", kScreen);
+    EXPECT_FALSE(screen::HandleExtendedKey(at == 3 ? kDown : 0x48));
+    EXPECT_EQ(store::CurrentIndex, at);
+    EXPECT_EQ(con->CharAt(64, 18), '#');
+    EXPECT_FALSE(screen::HandleExtendedKey(at == 3 ? 0x48 : kDown));  // the other way it moves
+    EXPECT_EQ(con->CharAt(64, 18), ' ');
+  }
 }
 
 TEST_F(MainLoopTest, MovesWithinAGroupSelection) {
