@@ -1,0 +1,174 @@
+// Any keys into the edit form, through the Enter and Ins commands: byte 0
+// picks the command, language, capitalisation, immediate saving and the group
+// selection, the rest are the keys (at most 200). Whatever they are, the form
+// ends with the list whole: every address in its slot, texts within their
+// capacity, a birthday empty or a real "dd.mm.yyyy", no group bit above 9,
+// at most one own address, a new address only with a name, and only the
+// address window left open.
+#include <unistd.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "app/config.h"
+#include "app/log.h"
+#include "app/program_dir.h"
+#include "app/run_flags.h"
+#include "edit/address_form.h"
+#include "edit/birthday.h"
+#include "platform/clock.h"
+#include "platform/virtual_console.h"
+#include "screen/group_stats.h"
+#include "screen/main_screen.h"
+#include "store/address_list.h"
+#include "store/journal.h"
+#include "tui/dialogs.h"
+#include "tui/field_editor.h"
+#include "tui/screen.h"
+
+namespace {
+
+std::string g_dir;
+
+void SetupOnce() {
+  static bool done = [] {
+    // Saving syncs every file it writes; on a memory file system that costs nothing.
+    char shm[] = "/dev/shm/pelk-fuzz-form-XXXXXX";
+    char templ[] = "/tmp/pelk-fuzz-form-XXXXXX";
+    const char* d = ::mkdtemp(shm);
+    if (!d) d = ::mkdtemp(templ);
+    g_dir = std::string(d ? d : "/tmp") + "/";
+    if (d) std::atexit([] {
+      std::error_code ec;
+      std::filesystem::remove_all(g_dir, ec);
+    });
+    platform::SetClock(std::make_unique<platform::FakeClock>());
+    app::SetProgramDir(g_dir);
+    store::SetSideFileDir(g_dir);
+    app::LoadDefaults();
+    app::LogOn = false;
+    app::BackupDone = true;
+    app::ExportDone = true;
+    edit::InstallFieldEditorHooks();
+    return true;
+  }();
+  (void)done;
+}
+
+// The list never holds more than a few records here, so only the first slots
+// are freed (a full reset walks all 10000 of them, every run).
+void Clear() {
+  for (size_t i = 0; i < 16; ++i) store::Slots[i].reset();
+  store::AddressCount = 0;
+  store::CurrentIndex = 0;
+  store::OwnAddressIndex = 0;
+  store::DataModified = false;
+  store::JumpMarks.fill(0);
+}
+
+void Fill() {
+  Clear();
+  store::Slots[0] = std::make_unique<store::AddressRecord>(store::HeaderRecord());
+  const char* names[] = {"Adam", "Meier", "Zander"};
+  int i = 0;
+  for (const char* n : names) {
+    auto r = std::make_unique<store::AddressRecord>();
+    r->Name.assign_clean(n);
+    r->Vorname.assign_clean("X");
+    r->Geboren.assign_clean("01.02.1970");
+    store::SetGruppen(*r, static_cast<uint32_t>(1 << i));
+    store::Slots[static_cast<size_t>(++i)] = std::move(r);
+  }
+  store::AddressCount = i;
+  store::SetOwnAddress(store::Slot(2), true);
+  store::SetJumpMark(store::Slot(3), 4);
+  store::RebuildJumpMarks();
+  store::CurrentIndex = 2;
+  store::OwnAddressIndex = 2;
+  store::DataFileName = g_dir + "Pelk.DAT";
+}
+
+template <size_t N>
+void CheckText(const store::PString<N>& s) {
+  if (s.view().size() > N) std::abort();
+}
+
+void Check(int32_t countBefore, bool add) {
+  // Enter never adds; Ins adds one address or none.
+  const bool added = store::AddressCount == countBefore + 1;
+  if (store::AddressCount != countBefore && !(add && added)) std::abort();
+  if (store::CurrentIndex < 1 || store::CurrentIndex > store::AddressCount) std::abort();
+  if (store::Slots[static_cast<size_t>(store::AddressCount) + 1]) std::abort();
+  int own = 0;
+  for (int32_t i = 1; i <= store::AddressCount; ++i) {
+    if (!store::Slots[static_cast<size_t>(i)]) std::abort();
+    const store::AddressRecord& r = store::Slot(i);
+    CheckText(r.Name), CheckText(r.Vorname), CheckText(r.Strasse), CheckText(r.PLZ), CheckText(r.Ort);
+    CheckText(r.Land), CheckText(r.Telefon1), CheckText(r.Telefon2), CheckText(r.Telefon3);
+    CheckText(r.TelefonK1), CheckText(r.TelefonK2), CheckText(r.TelefonK3), CheckText(r.Fax);
+    CheckText(r.Geboren), CheckText(r.User0), CheckText(r.User1), CheckText(r.User2), CheckText(r.eMail);
+    // A birthday is stored only in its own form, which reads back as itself.
+    if (!r.Geboren.view().empty() && edit::ParseBirthday(r.Geboren.view(), 2001) != r.Geboren.get())
+      std::abort();
+    if (store::GetGruppen(r) & ~0x1FFu) std::abort();
+    own += store::IsOwnAddress(r);
+  }
+  if (own > 1) std::abort();
+  if (store::OwnAddressIndex != store::FindOwnAddress()) std::abort();
+  if (added && store::Slot(store::CurrentIndex).Name.view().empty()) std::abort();
+  if (tui::WindowDepth() != 1) std::abort();
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  if (size < 1) return 0;
+  SetupOnce();
+  auto owned = std::make_unique<platform::VirtualConsole>(80, 25);
+  platform::VirtualConsole* con = owned.get();
+  platform::SetConsole(std::move(owned));
+  tui::InitScreen();
+  tui::ApplyColors(tui::kDefaultColors);
+  const uint8_t mode = data[0];
+  tui::SetLanguage(mode & 1 ? tui::Language::English : tui::Language::German);
+  app::TheConfig().GROSSBUCHSTABE = mode & 2;
+  app::TheConfig().SOFORTSICHERN = mode & 4;
+  const bool add = mode & 8;
+  const uint32_t filters[4] = {store::kAllGroups, store::kAllGroups | 0x2, 0x1, 0x6};
+  store::GroupFilter = filters[(mode >> 4) & 3];
+  tui::FieldEditor().InsertMode = mode & 0x40;
+  Fill();
+  screen::ComputeAllGroupStats();
+  screen::DrawAddressWindow();
+  screen::ShowAddress(store::CurrentIndex, tui::Color(tui::kScreenColor));
+
+  const size_t n = size > 201 ? 201 : size;
+  for (size_t i = 1; i < n; ++i) {
+    con->Key(data[i]);
+    if (data[i] != 0) con->Pause(1);  // the scan code of an extended key follows at once
+  }
+  // Whatever state the keys left: Esc and N end every form in a few rounds
+  // (a rejected birthday and the name message take some of them).
+  for (int i = 0; i < 8; ++i) {
+    con->Key(0x1B);
+    con->Pause(1);
+    con->Key('N');
+    con->Pause(1);
+  }
+  const int32_t countBefore = store::AddressCount;
+  try {
+    if (add)
+      edit::NewAddress();
+    else
+      edit::EditAddress();
+    Check(countBefore, add);
+  } catch (const platform::ScriptExhausted&) {
+    std::abort();  // the form never ended
+  }
+  tui::CloseAllWindows();
+  Clear();
+  return 0;
+}
