@@ -284,6 +284,19 @@ TEST_F(DataFileScreenTest, TooManyAddressesMakeTheRunReadOnlyAndTheFileStays) {
   EXPECT_TRUE(store::JournalExists());
 }
 
+TEST_F(DataFileScreenTest, AHugeFileIsReadOnlyAsFarAsTheListGoes) {
+  // About a terabyte of holes, more than any memory: whole records, so a
+  // headerless file of empty addresses.
+  const uint64_t records = uint64_t{1} << 31;
+  WriteFile(store::DataFileName, "");
+  fs::resize_file(store::DataFileName, records * 464);
+  con->Type("x");
+  app::ReadAddressFile();  // would have to hold the whole file if it read it all
+  EXPECT_EQ(store::AddressCount, 9999);
+  EXPECT_TRUE(store::ReadOnlyMode);
+  EXPECT_EQ(fs::file_size(store::DataFileName), records * 464);
+}
+
 TEST_F(DataFileScreenTest, WriteShowsItsBoxAndWritesTheExactImage) {
   std::string file = RecordBytes(store::HeaderRecord()) + RecordBytes(Address("Zander")) + RecordBytes(Address("Adler"));
   WriteFile(store::DataFileName, file);

@@ -184,6 +184,31 @@ TEST_F(DataFileTest, AtMost9999AddressesAndTheRestIsReported) {
   EXPECT_EQ(store::AddressCount, 9999);
 }
 
+TEST_F(DataFileTest, TheStartOfALargeFileIsJudgedOnTheWholeFilesSize) {
+  const std::string one = RecordBytes(Address("X"));
+  std::string start = RecordBytes(store::HeaderRecord());
+  for (size_t i = 1; i < store::kMaxFileRecords; ++i) start += one;  // what the reader reads at most
+  auto over = store::LoadAddresses(start, {}, uint64_t{1000000} * 464);
+  EXPECT_EQ(over.status, store::LoadStatus::Ok);
+  EXPECT_TRUE(over.truncated);
+  EXPECT_EQ(store::AddressCount, 9999);
+  EXPECT_EQ(over.recordsInFile, 1000000);
+
+  auto exact = store::LoadAddresses(start, {}, uint64_t{start.size()});
+  EXPECT_FALSE(exact.truncated);
+  EXPECT_EQ(store::AddressCount, 9999);
+
+  // Torn at its far end: a read error, nothing loaded.
+  EXPECT_EQ(store::LoadAddresses(start, {}, uint64_t{1000000} * 464 + 3).status, store::LoadStatus::ReadError);
+  EXPECT_EQ(store::AddressCount, 0);
+  // Fewer bytes than the size promises (the file shrank while read).
+  const std::string few = RecordBytes(store::HeaderRecord()) + one + one;
+  EXPECT_EQ(store::LoadAddresses(few, {}, uint64_t{4} * 464).status, store::LoadStatus::ReadError);
+  EXPECT_EQ(store::AddressCount, 0);
+  EXPECT_EQ(store::LoadAddresses(few, {}, uint64_t{3} * 464).status, store::LoadStatus::Ok);
+  EXPECT_EQ(store::AddressCount, 2);
+}
+
 TEST_F(DataFileTest, LoadSortsAndRebuildsJumpMarks) {
   store::AddressRecord z = Address(std::string("Ärger"_cp));
   store::SetJumpMark(z, 2);

@@ -175,6 +175,23 @@ TEST_F(FilesTest, CreateFileIfMissingNeverTouchesAnExistingFile) {
   EXPECT_EQ(error, 2);
 }
 
+TEST_F(FilesTest, ReadFileStartStopsAtItsLimit) {
+  const std::string path = dir_ + "big";
+  std::string data;
+  for (int i = 0; i < 200000; ++i) data += static_cast<char>('a' + i % 26);
+  ASSERT_TRUE(platform::ReplaceFileAtomically(path, data));
+  std::string out;
+  for (size_t limit : {size_t{0}, size_t{1}, size_t{1000}, size_t{65537}, size_t{199999}, size_t{200000}}) {
+    ASSERT_TRUE(platform::ReadFileStart(path, limit, out)) << limit;
+    EXPECT_EQ(out, data.substr(0, limit)) << limit;
+  }
+  ASSERT_TRUE(platform::ReadFileStart(path, 500000, out));
+  EXPECT_EQ(out, data);
+  int error = 0;
+  EXPECT_FALSE(platform::ReadFileStart(dir_, 10, out, &error));
+  EXPECT_EQ(error, 5);
+}
+
 TEST_F(FilesTest, FreeSpaceAndFileSystemType) {
   auto free = platform::FreeBytes(dir_ + "not-yet-there.DAT");
   ASSERT_TRUE(free.has_value());

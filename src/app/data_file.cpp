@@ -1,5 +1,6 @@
 #include "app/data_file.h"
 
+#include <algorithm>
 #include <memory>
 #include <string>
 
@@ -116,9 +117,13 @@ void ReadAddressFile() {
     tui::CloseWindow();  // banner
     return;
   }
+  // The list takes at most kMaxFileRecords records: a larger file is read no
+  // further, whatever its size.
+  const size_t limit = store::kMaxFileRecords * store::kRecordSize;
   std::string bytes;
   int error = 0;
-  const bool readable = platform::ReadWholeFile(path, bytes, &error);
+  const bool readable = platform::ReadFileStart(path, limit, bytes, &error);
+  const uint64_t fileSize = bytes.size() < limit ? bytes.size() : std::max<uint64_t>(*size, bytes.size());
 
   LogAction(std::string("│ Lese Daten aus "_cp) + display);
   tui::OpenWindow(17, 10, 63, 16, tui::Color(tui::kDialogColor));
@@ -140,11 +145,14 @@ void ReadAddressFile() {
   }
   static constexpr char kSpinner[] = "|/-\\";
   int turn = 0;
-  const store::LoadResult result = store::LoadAddresses(bytes, [&] {
-    tui::WriteAt(28, 4, std::string(1, kSpinner[turn]), attr);
-    turn = (turn + 1) % 4;
-    if (DataFileScreenHook) DataFileScreenHook();
-  });
+  const store::LoadResult result = store::LoadAddresses(
+      bytes,
+      [&] {
+        tui::WriteAt(28, 4, std::string(1, kSpinner[turn]), attr);
+        turn = (turn + 1) % 4;
+        if (DataFileScreenHook) DataFileScreenHook();
+      },
+      fileSize);
   platform::SetReadOnly(path);
   if (result.status == store::LoadStatus::ReadError) {
     store::ReleaseAddresses();

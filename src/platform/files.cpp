@@ -6,9 +6,11 @@
 #include <sys/statvfs.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <cstdio>
+#include <cstdint>
 #include <cstdlib>
 
 namespace platform {
@@ -82,6 +84,10 @@ std::string DirectoryOf(const std::string& path) {
 }
 
 bool ReadWholeFile(const std::string& path, std::string& out, int* error) {
+  return ReadFileStart(path, SIZE_MAX, out, error);
+}
+
+bool ReadFileStart(const std::string& path, size_t maxBytes, std::string& out, int* error) {
   out.clear();
   int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) {
@@ -103,9 +109,10 @@ bool ReadWholeFile(const std::string& path, std::string& out, int* error) {
   // Read straight into the string; a file that grows meanwhile is read on.
   size_t filled = 0;
   // One byte more than the size, so that the end shows without growing.
-  out.resize(S_ISREG(st.st_mode) && st.st_size > 0 ? static_cast<size_t>(st.st_size) + 1 : 65536);
-  for (;;) {
-    if (filled == out.size()) out.resize(out.size() * 2);
+  size_t room = S_ISREG(st.st_mode) && st.st_size > 0 ? static_cast<size_t>(st.st_size) + 1 : 65536;
+  out.resize(std::min(room, maxBytes));
+  while (filled < maxBytes) {
+    if (filled == out.size()) out.resize(out.size() > maxBytes / 2 ? maxBytes : out.size() * 2);
     ssize_t n = ::read(fd, out.data() + filled, out.size() - filled);
     if (n < 0) {
       if (errno == EINTR) continue;

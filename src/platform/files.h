@@ -4,6 +4,7 @@
 // Functions report failure by result and DOS number; they never throw.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -16,6 +17,8 @@ int DosErrorFromErrno(int err, bool writing = false);
 
 // Whole file into out. On failure false and *error = DOS number.
 bool ReadWholeFile(const std::string& path, std::string& out, int* error = nullptr);
+// At most maxBytes from the start of the file into out; otherwise as ReadWholeFile.
+bool ReadFileStart(const std::string& path, size_t maxBytes, std::string& out, int* error = nullptr);
 
 // Replaces path by data as a whole: temporary file in the same directory,
 // fsync, rename over path, fsync of the directory. On failure the old file is

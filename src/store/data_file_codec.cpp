@@ -1,28 +1,37 @@
 #include "store/data_file_codec.h"
 
+#include <algorithm>
 #include <cstring>
 #include <memory>
 
 namespace store {
 
-LoadResult LoadAddresses(std::string_view bytes, const std::function<void()>& spinner) {
+LoadResult LoadAddresses(std::string_view bytes, const std::function<void()>& spinner,
+                         std::optional<uint64_t> fileSize) {
   LoadResult result;
   ReleaseAddresses();
   JumpMarks.fill(0);
   Slots[0] = std::make_unique<AddressRecord>(HeaderRecord());
-  if (bytes.empty()) {
+  const uint64_t size = fileSize.value_or(bytes.size());
+  if (size == 0) {
     result.status = LoadStatus::Empty;
     return result;
   }
-  if (bytes.size() % kRecordSize != 0) {
+  if (size % kRecordSize != 0) {
     // A torn or foreign file: read nothing rather than guess.
     result.status = LoadStatus::ReadError;
     return result;
   }
-  result.recordsInFile = static_cast<int64_t>(bytes.size() / kRecordSize);
+  result.recordsInFile = static_cast<int64_t>(size / kRecordSize);
+  const size_t available = std::min(static_cast<size_t>(result.recordsInFile), bytes.size() / kRecordSize);
+  if (available < std::min(static_cast<size_t>(result.recordsInFile), kMaxFileRecords)) {
+    // Fewer bytes than the file should have given: the file changed while read.
+    result.status = LoadStatus::ReadError;
+    return result;
+  }
   size_t next = 0;  // record number in the file
   int32_t count = 0;
-  while (next < static_cast<size_t>(result.recordsInFile) && count <= MaxAddresses) {
+  while (next < available && count <= MaxAddresses) {
     if (count % 20 == 0 && spinner) spinner();
     AddressRecord read;
     std::memcpy(static_cast<void*>(&read), bytes.data() + next * kRecordSize, kRecordSize);

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -31,7 +32,15 @@ struct LoadResult {
 // headerless file) in slot 0, at most MaxAddresses addresses, each
 // normalised, then sorted. spinner is called before each record read while
 // AddressCount is a multiple of 20 (the reader's progress display).
-LoadResult LoadAddresses(std::string_view bytes, const std::function<void()>& spinner = {});
+// fileSize is the size of the whole file when bytes hold only its start
+// (at least kMaxFileRecords records of it); the status and the truncation
+// are judged on it.
+LoadResult LoadAddresses(std::string_view bytes, const std::function<void()>& spinner = {},
+                         std::optional<uint64_t> fileSize = std::nullopt);
+
+// Records the list can take from a file: the header and MaxAddresses
+// addresses. Bytes beyond them need not be read.
+inline constexpr size_t kMaxFileRecords = static_cast<size_t>(MaxAddresses) + 1;
 
 // A fresh HeaderRecord in slot 0 (allocated if needed), then the bytes of
 // slots 0..AddressCount.
