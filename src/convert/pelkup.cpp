@@ -1,5 +1,10 @@
 #include "convert/pelkup.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <string>
 #include <string_view>
 
@@ -22,6 +27,31 @@ constexpr std::string_view kConfirm = "RHX BRUU";
 // DOS colour number -> ANSI foreground.
 constexpr int kAnsiForeground[16] = {30, 34, 32, 36, 31, 35, 33, 37, 90, 94, 92, 96, 91, 95, 93, 97};
 constexpr int kLightGrey = 7, kLightCyan = 11, kLightRed = 12, kYellow = 14, kWhite = 15;
+
+struct InputFile {
+  int fd = -1;
+  InputFile() = default;
+  InputFile(const InputFile&) = delete;
+  InputFile& operator=(const InputFile&) = delete;
+  ~InputFile() {
+    if (fd >= 0) ::close(fd);
+  }
+};
+
+// Up to n bytes, fewer only at the end of the file; -1 on an error.
+long ReadUpTo(int fd, char* p, size_t n) {
+  size_t got = 0;
+  while (got < n) {
+    const ssize_t r = ::read(fd, p + got, n - got);
+    if (r < 0) {
+      if (errno == EINTR) continue;
+      return -1;
+    }
+    if (r == 0) break;
+    got += static_cast<size_t>(r);
+  }
+  return static_cast<long>(got);
+}
 
 struct Run {
   PelkupIo& io;
@@ -74,8 +104,11 @@ struct Run {
   }
 
   int Convert(OldVersion v) {
-    std::string bytes;
-    if (!platform::ReadWholeFile(Path(kDataName), bytes)) {
+    // Read record by record: the file may be of any size.
+    InputFile in;
+    in.fd = ::open(Path(kDataName).c_str(), O_RDONLY | O_CLOEXEC);
+    struct stat st;
+    if (in.fd < 0 || ::fstat(in.fd, &st) != 0 || !S_ISREG(st.st_mode)) {
       Line(std::string("Kann Datei »"_cp) + std::string(kDataName) + std::string("« nicht öffnen!"_cp));
       return WaitAndEnd();
     }
@@ -87,11 +120,13 @@ struct Run {
 
     const size_t size = OldRecordSize(v);
     const std::string header = "PelkDatenVersion " + std::string(VersionText(v));
-    size_t pos = 0;
+    std::string record(size, '\0');
     long written = 0;
     bool hadHeader = false;
-    while (pos < bytes.size()) {
-      if (bytes.size() - pos < size) {
+    for (bool first = true;; first = false) {
+      const long got = ReadUpTo(in.fd, record.data(), size);
+      if (got == 0) break;
+      if (got < 0 || static_cast<size_t>(got) < size) {
         Bell();
         Line();
         Line(std::string("Fehler beim Lesen von »"_cp) + std::string(kDataName) + "!");
@@ -99,9 +134,9 @@ struct Run {
         out.Abandon();
         return 0;
       }
-      const std::string_view old(bytes.data() + pos, size);
+      const std::string_view old(record);
       store::AddressRecord rec = ConvertRecord(old, v);
-      if (pos == 0) {
+      if (first) {
         const std::string_view name = OldName(old);
         if (name.find("PelkDatenVersion 1.60") != std::string_view::npos) {
           Line("Datenversion auf dem neusten Stand, keine Konvertierung notwendig");
@@ -128,7 +163,6 @@ struct Run {
         Write(".");
         io.out->flush();
       }
-      pos += size;
     }
     if (!out.Commit()) {
       Line();
