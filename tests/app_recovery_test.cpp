@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
 
@@ -184,6 +185,21 @@ TEST_F(Recovery, TheBoxComesWhenTheJournalFillsTheListExactly) {
     }
     EXPECT_EQ(store::AddressCount, std::min(store::MaxAddresses, store::MaxAddresses - c.free + 2));
   }
+}
+
+TEST_F(Recovery, AJournalLargerThanTheMemoryIsReadOnlyAsFarAsTheListCanTake) {
+  const std::string path = store::JournalPath();
+  {
+    std::ofstream f(path, std::ios::binary);
+    const AddressRecord r = Person("Abel", "Kai");
+    f.write(reinterpret_cast<const char*>(&r), sizeof r);
+  }
+  fs::resize_file(path, uintmax_t{1} << 36);  // sparse: 64 GB of zeros behind the record
+  con->Type("j ");
+  EXPECT_TRUE(app::RecoverJournal());
+  EXPECT_EQ(store::AddressCount, store::MaxAddresses);
+  EXPECT_EQ(store::Slot(1).Name.get(), "");  // the zero records sort first
+  EXPECT_EQ(con->PendingScript(), 0u);      // the full-list box took the second key
 }
 
 TEST_F(Recovery, ReadOnlyCopyLeavesTheOtherCopysJournalAlone) {

@@ -62,7 +62,10 @@ bool RecoverJournal() {
     return false;
   }
   std::string bytes;
-  if (!platform::ReadWholeFile(store::JournalPath(), bytes)) return false;
+  // No more records than the list could ever take: a journal of any size
+  // must not exhaust the memory.
+  constexpr size_t kMostBytes = (static_cast<size_t>(store::MaxAddresses) + 1) * store::kRecordSize;
+  if (!platform::ReadFileStart(store::JournalPath(), kMostBytes, bytes)) return false;
 
   std::vector<store::AddressRecord> records = store::JournalRecords(bytes);
   size_t taken = 0;
