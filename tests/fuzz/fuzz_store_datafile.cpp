@@ -58,6 +58,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   found = store::FindByInitial(data[0]);
   Check(found >= 0 && found <= store::AddressCount);
 
+  // Bytes that stop short of the size the file claims: a read error.
+  if (size / store::kRecordSize < store::kMaxFileRecords) {
+    const std::string before = store::SerialiseAddresses();
+    const store::LoadResult shortRead = store::LoadAddresses(bytes, {}, uint64_t{size} + store::kRecordSize);
+    Check(shortRead.status == store::LoadStatus::ReadError && store::AddressCount == 0);
+    store::LoadAddresses(bytes);
+    Check(store::SerialiseAddresses() == before);
+  }
+
   const std::string image = store::SerialiseAddresses();
   Check(image.size() == (static_cast<size_t>(store::AddressCount) + 1) * store::kRecordSize);
   // Read back, the same records come out (equal keys may change places: the
