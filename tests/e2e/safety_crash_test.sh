@@ -109,13 +109,15 @@ while [ $kills -lt "$KILLS" ]; do
   mode=$((RANDOM % 4))
   if [ $mode -eq 0 ]; then
     # Kill as soon as the journal holds the edit, while the data file is
-    # being written: the next start must offer the edit.
+    # being written: the next start must offer the edit. The journal exists a
+    # moment before its record is in it: wait for the record itself.
     end=$((SECONDS + 5))
-    while [ ! -e "$journal" ] && [ $SECONDS -lt $end ]; do :; done
+    while [ ! -s "$journal" ] && [ $SECONDS -lt $end ]; do :; done
     kill_pelk "$pid" || e2e_fail "could not kill Pelk while writing"
     check_after_kill
-    # A journal that appeared with this save (not one kept from an accepted
-    # recovery) means the edit was saved: it is in the journal or the data file.
+    # A journal record that appeared with this save (not one kept from an
+    # accepted recovery) means the edit was saved: it is in the journal or
+    # the data file.
     if [ $journal_before_edit -eq 0 ] && ! grep -qaF "$token" "$data" &&
       ! { [ -f "$journal" ] && grep -qaF "$token" "$journal"; }; then
       lost=$((lost + 1))
