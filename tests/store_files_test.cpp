@@ -4,6 +4,7 @@
 #include <signal.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -107,6 +108,29 @@ TEST_F(FilesTest, AtomicFileAppearsOnlyOnCommit) {
   platform::AtomicFile h;
   EXPECT_FALSE(h.Open(dir_ + "missing/x.DAT", &error));
   EXPECT_EQ(error, 2);
+}
+
+TEST_F(FilesTest, LeftoversOfAKilledWriterAreRemovedOnTheNextReplace) {
+  const std::string path = dir_ + "Pelk.DAT";
+  // A writer that no longer runs: a child that has ended and been reaped.
+  pid_t gone = ::fork();
+  if (gone == 0) ::_exit(0);
+  ASSERT_GT(gone, 0);
+  int status = 0;
+  ::waitpid(gone, &status, 0);
+  const std::string stale = path + "." + std::to_string(gone) + ".0.tmp";
+  const std::string ours = path + "." + std::to_string(::getpid()) + ".999.tmp";
+  const std::string running = path + ".1.0.tmp";          // pid 1 always runs
+  const std::string other = dir_ + "Other.DAT." + std::to_string(gone) + ".0.tmp";
+  const std::string odd = path + ".x.0.tmp";
+  for (const auto& f : {stale, ours, running, other, odd}) ASSERT_TRUE(platform::ReplaceFileAtomically(f, "x"));
+  ASSERT_TRUE(platform::ReplaceFileAtomically(path, "data"));
+  EXPECT_FALSE(fs::exists(stale));
+  EXPECT_TRUE(fs::exists(ours));
+  EXPECT_TRUE(fs::exists(running));
+  EXPECT_TRUE(fs::exists(other));
+  EXPECT_TRUE(fs::exists(odd));
+  EXPECT_EQ(Read(path), "data");
 }
 
 TEST_F(FilesTest, AppendCreatesAndExtends) {

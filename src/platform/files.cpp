@@ -12,6 +12,9 @@
 #include <cstdio>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
+#include <dirent.h>
+#include <signal.h>
 
 namespace platform {
 namespace {
@@ -53,6 +56,37 @@ bool SyncDirectoryOf(const std::string& path) {
   ::fsync(fd);
   ::close(fd);
   return true;
+}
+
+// A process killed while it replaced path leaves "<path>.<pid>.<n>.tmp"
+// behind; remove those whose process is gone, so that crashes do not fill
+// the directory. Temporary files of running processes are left alone.
+void RemoveStaleTemps(const std::string& path) {
+  size_t slash = path.rfind('/');
+  std::string dir = slash == std::string::npos ? "./" : path.substr(0, slash + 1);
+  std::string base = slash == std::string::npos ? path : path.substr(slash + 1);
+  DIR* d = ::opendir(dir.c_str());
+  if (!d) return;
+  auto digits = [](std::string_view s) {
+    return !s.empty() && s.size() <= 9 && s.find_first_not_of("0123456789") == std::string_view::npos;
+  };
+  while (dirent* e = ::readdir(d)) {
+    std::string_view name = e->d_name;
+    if (name.size() <= base.size() + 5 || name.substr(0, base.size()) != base || name[base.size()] != '.' ||
+        name.substr(name.size() - 4) != ".tmp")
+      continue;
+    std::string_view rest = name.substr(base.size() + 1, name.size() - base.size() - 5);  // "<pid>.<n>"
+    size_t dot = rest.find('.');
+    if (dot == std::string_view::npos || !digits(rest.substr(0, dot)) || !digits(rest.substr(dot + 1))) continue;
+    long owner = std::strtol(std::string(rest.substr(0, dot)).c_str(), nullptr, 10);
+    if (owner <= 0 || owner == static_cast<long>(::getpid())) continue;
+    if (::kill(static_cast<pid_t>(owner), 0) == 0 || errno != ESRCH) continue;
+    std::string stale = dir;
+    stale.append(name);
+    struct stat st;
+    if (::lstat(stale.c_str(), &st) == 0 && S_ISREG(st.st_mode)) ::unlink(stale.c_str());
+  }
+  ::closedir(d);
 }
 
 }  // namespace
@@ -148,6 +182,7 @@ bool AtomicFile::Open(const std::string& path, int* error) {
   bool existed = ::stat(path_.c_str(), &st) == 0;
   if (existed) mode = st.st_mode & 07777;
   mode_ = mode;
+  RemoveStaleTemps(path_);
   // Unique among our threads by the counter, among processes by the pid;
   // O_EXCL guards against leftovers of a crashed run.
   static std::atomic<unsigned> counter{0};
