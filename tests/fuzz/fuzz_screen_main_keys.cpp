@@ -11,6 +11,7 @@
 #include <string>
 
 #include "app/config.h"
+#include "pelk_fuzz_setup.h"
 #include "app/log.h"
 #include "app/program_dir.h"
 #include "app/run_flags.h"
@@ -29,40 +30,13 @@ namespace {
 std::string g_dir;
 
 void SetupOnce() {
-  static bool done = [] {
-    // Saving syncs every file it writes; on a memory file system that costs nothing.
-    char shm[] = "/dev/shm/pelk-fuzz-keys-XXXXXX";
-    char templ[] = "/tmp/pelk-fuzz-keys-XXXXXX";
-    const char* d = ::mkdtemp(shm);
-    if (!d) d = ::mkdtemp(templ);
-    g_dir = std::string(d ? d : "/tmp") + "/";
-    if (d) std::atexit([] {
-      std::error_code ec;
-      std::filesystem::remove_all(g_dir, ec);
-    });
-    platform::SetClock(std::make_unique<platform::FakeClock>());
-    app::SetProgramDir(g_dir);
-    store::SetSideFileDir(g_dir);
-    app::LoadDefaults();
-    app::TheConfig().KEEPDELADR = false;
-    app::LogOn = false;
-    app::BackupDone = true;
-    app::ExportDone = true;
-    return true;
-  }();
-  (void)done;
+  g_dir = fuzzsetup::PreparePelk();
+  app::TheConfig().KEEPDELADR = false;
 }
 
-// The list never grows beyond a few dozen records here, so only the first
-// slots are freed (a full reset walks all 10000 of them, every run).
 void Clear() {
-  for (size_t i = 0; i < 64; ++i) store::Slots[i].reset();
-  store::AddressCount = 0;
-  store::CurrentIndex = 0;
-  store::OwnAddressIndex = 0;
+  fuzzsetup::ClearList(64);
   store::GroupFilter = store::kAllGroups;
-  store::DataModified = false;
-  store::JumpMarks.fill(0);
 }
 
 void Fill() {

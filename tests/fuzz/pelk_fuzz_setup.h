@@ -1,0 +1,64 @@
+// Set-up shared by the fuzz targets that run Pelk's screens: a scratch
+// program directory (removed at exit), the fake clock, the defaults, and no
+// log or background work to wait for.
+#pragma once
+
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <unistd.h>
+
+#include "app/config.h"
+#include "app/log.h"
+#include "app/program_dir.h"
+#include "app/run_flags.h"
+#include "platform/clock.h"
+#include "store/address_list.h"
+#include "store/journal.h"
+
+namespace fuzzsetup {
+
+inline std::string& ScratchDir() {
+  static std::string dir;
+  return dir;
+}
+
+// Returns the scratch program directory, with a trailing '/'.
+inline const std::string& PreparePelk() {
+  static bool done = [] {
+    // Saving syncs every file it writes; on a memory file system that costs nothing.
+    char shm[] = "/dev/shm/pelk-fuzz-XXXXXX";
+    char templ[] = "/tmp/pelk-fuzz-XXXXXX";
+    const char* d = ::mkdtemp(shm);
+    if (!d) d = ::mkdtemp(templ);
+    ScratchDir() = std::string(d ? d : "/tmp") + "/";
+    if (d) std::atexit([] {
+      std::error_code ec;
+      std::filesystem::remove_all(ScratchDir(), ec);
+    });
+    platform::SetClock(std::make_unique<platform::FakeClock>());
+    app::SetProgramDir(ScratchDir());
+    store::SetSideFileDir(ScratchDir());
+    app::LoadDefaults();
+    app::LogOn = false;
+    app::BackupDone = true;
+    app::ExportDone = true;
+    return true;
+  }();
+  (void)done;
+  return ScratchDir();
+}
+
+// Frees the first n slots; these targets never hold more records, and a full
+// reset would walk all 10000 slots every run.
+inline void ClearList(size_t n) {
+  for (size_t i = 0; i < n; ++i) store::Slots[i].reset();
+  store::AddressCount = 0;
+  store::CurrentIndex = 0;
+  store::OwnAddressIndex = 0;
+  store::DataModified = false;
+  store::JumpMarks.fill(0);
+}
+
+}  // namespace fuzzsetup
