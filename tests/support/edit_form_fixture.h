@@ -4,6 +4,8 @@
 // screen's address window with a small address list. Header-only.
 #pragma once
 
+#include "support/pelk_scratch.h"
+
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -70,28 +72,15 @@ class EditFormTest : public ::testing::Test {
     tui::SetLanguage(tui::Language::German);
     tui::SetSoundOn(true);
     tui::FieldEditor() = tui::FieldEditorState{};
-    char templ[] = "/tmp/pelk-edit-XXXXXX";
-    dir = ::mkdtemp(templ);
-    dir += '/';
-    app::SetProgramDir(dir);
-    store::SetSideFileDir(dir);
-    app::LoadDefaults();
-    app::LogOn = true;
-    app::BackupDone = true;
-    app::ExportDone = true;
-    store::ResetList();
-    store::ReadOnlyMode = false;
-    store::DataFileName = dir + "Pelk.DAT";
+    dir = testsupport::MakePelkScratch("edit");
     edit::InstallFieldEditorHooks();
   }
   void TearDown() override {
     con->onRead = nullptr;
-    store::ResetList();
     tui::CloseAllWindows();
     platform::SetClock(nullptr);
     platform::SetConsole(nullptr);
-    std::error_code ec;
-    std::filesystem::remove_all(dir, ec);
+    testsupport::RemovePelkScratch(dir);
   }
 
   // The addresses in sorted order; the main screen shows the first.

@@ -4,6 +4,8 @@
 // Header-only (see tui_screen_fixture.h).
 #pragma once
 
+#include "support/pelk_scratch.h"
+
 #include <unistd.h>
 
 #include <cstdio>
@@ -42,24 +44,12 @@ class ListScreenTest : public tuitest::ScreenTest {
  protected:
   void SetUp() override {
     tuitest::ScreenTest::SetUp();
-    char templ[] = "/tmp/pelk-screen-XXXXXX";
-    dir = ::mkdtemp(templ);
-    dir += '/';
-    app::SetProgramDir(dir);
-    store::SetSideFileDir(dir);
-    app::LoadDefaults();
-    app::LogOn = true;
-    app::BackupDone = true;
-    app::ExportDone = true;
-    store::ResetList();
-    store::ReadOnlyMode = false;
-    store::DataFileName = dir + "Pelk.DAT";
+    dir = testsupport::MakePelkScratch("screen");
   }
   void TearDown() override {
     store::ResetList();
     tuitest::ScreenTest::TearDown();
-    std::error_code ec;
-    std::filesystem::remove_all(dir, ec);
+    testsupport::RemovePelkScratch(dir);
   }
 
   // Addresses in the given (already sorted) order, slot 0 the header.
