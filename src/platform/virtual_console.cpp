@@ -1,5 +1,7 @@
 #include "platform/virtual_console.h"
 
+#include <chrono>
+
 #include "platform/clock.h"
 #include "platform/cp850.h"
 
@@ -62,8 +64,13 @@ bool VirtualConsole::KeyPressed() {
     std::lock_guard lock(mutex_);
     empty = script_.empty();
   }
-  // A program polling an empty script forever would hang the test.
-  if (empty && ++idlePolls_ > 100000) throw ScriptExhausted();
+  // A program polling an empty script forever would hang the test. Waiting
+  // on real work (a background thread writing a file) polls too, so the
+  // streak must also last a while in real time before it counts as a hang.
+  if (!empty) return false;
+  auto now = std::chrono::steady_clock::now();
+  if (idlePolls_++ == 0) idleSince_ = now;
+  if (idlePolls_ > 100000 && now - idleSince_ > std::chrono::seconds(5)) throw ScriptExhausted();
   return false;
 }
 

@@ -2,6 +2,7 @@
 // key when the script is empty throws, so a test never hangs.
 #pragma once
 
+#include <chrono>
 #include <deque>
 #include <stdexcept>
 #include <string>
@@ -60,6 +61,7 @@ class VirtualConsole : public Console {
   bool SkipElapsedPauses();
   std::deque<Item> script_;
   int idlePolls_ = 0;
+  std::chrono::steady_clock::time_point idleSince_;
   int beeps_ = 0;
   int suspends_ = 0, resumes_ = 0;
   std::vector<std::pair<int, int>> tones_;
