@@ -8,23 +8,14 @@
 #include "platform/clock.h"
 #include "platform/cp850.h"
 #include "platform/virtual_console.h"
+#include "support/tui_screen_fixture.h"
 
 namespace {
 
 using namespace platform::literals;
 
-class ColorViewer : public ::testing::Test {
+class ColorViewer : public tuitest::ScreenTest {
  protected:
-  void SetUp() override {
-    auto console = std::make_unique<platform::VirtualConsole>(80, 25);
-    con = console.get();
-    platform::SetConsole(std::move(console));
-    platform::SetClock(std::make_unique<platform::FakeClock>());
-  }
-  void TearDown() override {
-    platform::SetClock(nullptr);
-    platform::SetConsole(nullptr);
-  }
   void ExpectTable() {
     for (int a = 0; a < 256; ++a) {
       char number[4];
@@ -34,7 +25,6 @@ class ColorViewer : public ::testing::Test {
       for (int i = 0; i < 3; ++i) ASSERT_EQ(con->AttrAt(x + i, y), a) << a;
     }
   }
-  platform::VirtualConsole* con = nullptr;
 };
 
 TEST(ColorViewerName, ProgramName) {
