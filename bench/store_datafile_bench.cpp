@@ -58,11 +58,11 @@ void BM_ReadNormaliseSort(benchmark::State& state) {
   for (auto _ : state) {
     std::string bytes;
     platform::ReadWholeFile(path, bytes);
-    store::LoadResult r = store::LoadAddresses(bytes);
+    store::LoadResult r = store::LoadAddresses(store::TheList, bytes);
     benchmark::DoNotOptimize(r);
     if (store::AddressCount != store::MaxAddresses) state.SkipWithError("not all addresses read");
   }
-  store::ResetList();
+  store::ResetList(store::TheList);
   std::filesystem::remove_all(dir);
 }
 BENCHMARK(BM_ReadNormaliseSort)->Unit(benchmark::kMillisecond);
@@ -71,28 +71,28 @@ void BM_SortOnly(benchmark::State& state) {
   const std::string file = MakeFile();
   for (auto _ : state) {
     state.PauseTiming();
-    store::ResetList();
-    store::LoadResult r = store::LoadAddresses(file);
+    store::ResetList(store::TheList);
+    store::LoadResult r = store::LoadAddresses(store::TheList, file);
     // Shuffle back into file order by loading without the sort is not
     // possible; sorting an already sorted list is the common case at save.
     state.ResumeTiming();
-    store::SortAddresses(1, store::AddressCount);
+    store::SortAddresses(store::TheList, 1, store::AddressCount);
     benchmark::DoNotOptimize(r);
   }
-  store::ResetList();
+  store::ResetList(store::TheList);
 }
 BENCHMARK(BM_SortOnly)->Unit(benchmark::kMillisecond);
 
 void BM_WriteBack(benchmark::State& state) {
   const std::string dir = TempDir();
   const std::string path = dir + "Pelk.DAT";
-  store::LoadAddresses(MakeFile());
+  store::LoadAddresses(store::TheList, MakeFile());
   for (auto _ : state) {
     // Serialise, write to a temporary file, fsync, rename, fsync the directory.
-    const std::string image = store::SerialiseAddresses();
+    const std::string image = store::SerialiseAddresses(store::TheList);
     if (!platform::ReplaceFileAtomically(path, image)) state.SkipWithError("write failed");
   }
-  store::ResetList();
+  store::ResetList(store::TheList);
   std::filesystem::remove_all(dir);
 }
 BENCHMARK(BM_WriteBack)->Unit(benchmark::kMillisecond);

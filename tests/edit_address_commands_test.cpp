@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "app/config.h"
+#include "core/config.h"
 #include "edit/address_form.h"
 #include "platform/cp850.h"
 #include "screen/group_stats.h"
@@ -90,7 +90,7 @@ TEST_F(AddressCommandsTest, EditDiscardedOrUnchangedLeavesNoTrace) {
 }
 
 TEST_F(AddressCommandsTest, EditWithSofortsichernWritesTheDataFile) {
-  app::TheConfig().SOFORTSICHERN = true;
+  core::TheConfig().SOFORTSICHERN = true;
   SetList({{"Meier", "Hans"}, {"Rarir", "Rudi"}});
   store::CurrentIndex = 2;
   Press({kTab});
@@ -110,7 +110,7 @@ TEST_F(AddressCommandsTest, SofortsichernInReadOnlyModeKeepsTheChangePending) {
   // A write that does not happen must not leave the change unmarked.
   for (void (*command)() : {edit::EditAddress, edit::NewAddress}) {
     Fresh();
-    app::TheConfig().SOFORTSICHERN = true;
+    core::TheConfig().SOFORTSICHERN = true;
     SetList({{"Meier", "Hans"}});
     store::ReadOnlyMode = true;
     Type("Ruth");
@@ -294,7 +294,7 @@ TEST_F(AddressCommandsTest, NewAddressNeedsAName) {
 }
 
 TEST_F(AddressCommandsTest, NewAddressWithSofortsichern) {
-  app::TheConfig().SOFORTSICHERN = true;
+  core::TheConfig().SOFORTSICHERN = true;
   SetList({{"Meier", "Hans"}});
   Type("Aal");
   Press({kAltS});

@@ -5,7 +5,7 @@
 #include <functional>
 #include <string>
 
-#include "app/config.h"
+#include "core/config.h"
 #include "edit/address_form.h"
 #include "platform/cp850.h"
 #include "support/edit_form_fixture.h"
@@ -135,7 +135,7 @@ TEST_F(AddressFormTest, OutcomeTable) {
 }
 
 TEST_F(AddressFormTest, FieldsInOrderAtTheirPlaces) {
-  app::TheConfig().GROSSBUCHSTABE = false;
+  core::TheConfig().GROSSBUCHSTABE = false;
   // Tab, Down and Enter all go to the next field; field 18 is followed by 1.
   const char* values[18] = {"n1", "v2", "s3", "l4", "p5", "o6", "t7", "k8", "t9", "k10", "t11", "k12",
                             "f13", "1.2.1970", "e15", "u16", "u17", "u18"};
@@ -229,7 +229,7 @@ TEST_F(AddressFormTest, Conversions) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.capitals);
     Fresh();
-    app::TheConfig().GROSSBUCHSTABE = c.capitals;
+    core::TheConfig().GROSSBUCHSTABE = c.capitals;
     for (const std::string* s : {&c.name, &c.vorname, &c.strasse, &c.land, &c.plz, &c.ort}) {
       Type(*s);
       Press({kTab});

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/cp850.h"
-#include "screen/clock.h"
+#include "core/title_clock.h"
 #include "screen/group_stats.h"
 #include "screen/key_bar.h"
 #include "screen/main_screen.h"
@@ -18,7 +18,7 @@ constexpr uint8_t kScreen = 0x1F, kLabel = 0x1E, kCounter = 0x1A;
 class MainScreenTest : public screentest::ListScreenTest {
  protected:
   void TearDown() override {
-    screen::StopClock();
+    core::StopClock();
     screentest::ListScreenTest::TearDown();
   }
   // Inside-relative position of the address window to absolute.
@@ -65,7 +65,7 @@ TEST_F(MainScreenTest, LabelsOfBothLanguagesAtTheirPlacesInTheLabelColour) {
 }
 
 TEST_F(MainScreenTest, UserLabelsComeFromTheConfigurationInBothLanguages) {
-  app::TheConfig().USER1 = "Firma";
+  core::TheConfig().USER1 = "Firma";
   for (bool english : {false, true}) {
     tui::CloseAllWindows();
     tui::SetLanguage(english ? tui::Language::English : tui::Language::German);
@@ -82,7 +82,7 @@ TEST_F(MainScreenTest, UserLabelsComeFromTheConfigurationInBothLanguages) {
   }
   // A label set in the configuration file is padded there (6 for User2):
   // its blank falls on the value column, which the value covers.
-  app::TheConfig().USER2 = "Abteil";
+  core::TheConfig().USER2 = "Abteil";
   tui::CloseAllWindows();
   SetList({{"Maier"}});
   screen::DrawAddressWindow();
@@ -203,12 +203,12 @@ TEST_F(MainScreenTest, GroupDigitsAscendAndSkipTheAllGroupsBit) {
 TEST_F(MainScreenTest, ClockTextsInBothLanguages) {
   platform::LocalTime t;
   t.year = 2001; t.month = 12; t.day = 6; t.hour = 9; t.minute = 5; t.second = 7; t.weekday = 4;
-  EXPECT_EQ(screen::ClockTimeText(t), "09:05:07");
-  EXPECT_EQ(screen::ClockDateText(t), "Donnerstag, 06.12.2001");
+  EXPECT_EQ(core::ClockTimeText(t), "09:05:07");
+  EXPECT_EQ(core::ClockDateText(t), "Donnerstag, 06.12.2001");
   tui::SetLanguage(tui::Language::English);
-  EXPECT_EQ(screen::ClockDateText(t), "Thursday, 06.12.2001  ");
+  EXPECT_EQ(core::ClockDateText(t), "Thursday, 06.12.2001  ");
   t.weekday = 3;
-  EXPECT_EQ(screen::ClockDateText(t), "Wednesday, 06.12.2001 ");
+  EXPECT_EQ(core::ClockDateText(t), "Wednesday, 06.12.2001 ");
 }
 
 TEST_F(MainScreenTest, ClockThreadWritesRowOneOnlyAndFollowsTheFakeClock) {
@@ -218,7 +218,7 @@ TEST_F(MainScreenTest, ClockThreadWritesRowOneOnlyAndFollowsTheFakeClock) {
   platform::SetClock(std::make_unique<platform::FakeClock>(start));
   con->Clear(0x07, '.');
   const auto before = con->ReadBlock(1, 2, 80, 25);
-  screen::StartClock();
+  core::StartClock();
   platform::TheFakeClock()->Advance(1);
   EXPECT_EQ(con->Text(72, 1, 8), "23:59:58");
   EXPECT_EQ(con->Text(2, 1, 22), "Donnerstag, 06.12.2001");
@@ -230,8 +230,8 @@ TEST_F(MainScreenTest, ClockThreadWritesRowOneOnlyAndFollowsTheFakeClock) {
   EXPECT_EQ(con->Text(72, 1, 8), "00:00:01");
   EXPECT_EQ(con->Text(2, 1, 22), "Freitag, 07.12.2001   ");
   EXPECT_EQ(con->ReadBlock(1, 2, 80, 25), before);
-  screen::StopClock();
-  EXPECT_FALSE(screen::ClockRunning());
+  core::StopClock();
+  EXPECT_FALSE(core::ClockRunning());
   for (int i = 0; i < 50; ++i) platform::TheFakeClock()->Advance(32);
   EXPECT_EQ(con->Text(72, 1, 8), "00:00:01");
 }
@@ -240,7 +240,7 @@ TEST_F(MainScreenTest, MainScreenOfBothLanguages) {
   for (bool english : {false, true}) {
     SCOPED_TRACE(english ? "English" : "German");
     tui::CloseAllWindows();
-    screen::StopClock();
+    core::StopClock();
     tui::SetLanguage(english ? tui::Language::English : tui::Language::German);
     SetList({{"Maier", "Rudi"}, {"Huber"}});
     screen::BuildMainScreen();

@@ -15,6 +15,7 @@
 #include "platform/runtime_error.h"
 #include "store/address_list.h"
 #include "store/deleted_file.h"
+#include "platform/program_dir.h"
 #include "store/journal.h"
 
 namespace {
@@ -45,12 +46,12 @@ class SideFiles : public ::testing::Test {
     char tmpl[] = "/tmp/pelk_journal_XXXXXX";
     ASSERT_NE(::mkdtemp(tmpl), nullptr);
     dir_ = tmpl;
-    store::SetSideFileDir(dir_);
+    platform::SetProgramDir(dir_);
     store::ReadOnlyMode = false;
   }
   void TearDown() override {
     store::ReadOnlyMode = false;
-    store::SetSideFileDir("");
+    platform::SetProgramDir("");
     ::chmod(dir_.c_str(), 0700);
     fs::remove_all(dir_);
   }
@@ -59,32 +60,32 @@ class SideFiles : public ::testing::Test {
 
 TEST_F(SideFiles, JournalOfTheDefaultDataFileLivesInTheSideFileDirectory) {
   store::DataFileName.clear();
-  EXPECT_EQ(store::JournalPath(), dir_ + "/Pelk.$$$");
+  EXPECT_EQ(store::JournalPath(store::TheList), dir_ + "/Pelk.$$$");
   store::DataFileName = dir_ + "/Pelk.DAT";
-  EXPECT_EQ(store::JournalPath(), dir_ + "/Pelk.$$$");
+  EXPECT_EQ(store::JournalPath(store::TheList), dir_ + "/Pelk.$$$");
   EXPECT_EQ(store::DeletedFilePath(), dir_ + "/DELETE.DAT");
   // The same file under another spelling of its path.
   ASSERT_TRUE(platform::ReplaceFileAtomically(dir_ + "/Pelk.DAT", ""));
   store::DataFileName = dir_ + "/./Pelk.DAT";
-  EXPECT_EQ(store::JournalPath(), dir_ + "/Pelk.$$$");
+  EXPECT_EQ(store::JournalPath(store::TheList), dir_ + "/Pelk.$$$");
   store::DataFileName.clear();
 }
 
 TEST_F(SideFiles, AnotherDataFileHasAJournalOfItsOwnBesideIt) {
   store::DataFileName = "/data/privat/Adressen.DAT";
-  EXPECT_EQ(store::JournalPath(), "/data/privat/Adressen.DAT.$$$");
+  EXPECT_EQ(store::JournalPath(store::TheList), "/data/privat/Adressen.DAT.$$$");
   store::DataFileName = dir_ + "/sub/Pelk.DAT";
-  EXPECT_EQ(store::JournalPath(), dir_ + "/sub/Pelk.DAT.$$$");
+  EXPECT_EQ(store::JournalPath(store::TheList), dir_ + "/sub/Pelk.DAT.$$$");
   EXPECT_EQ(store::DeletedFilePath(), dir_ + "/DELETE.DAT");  // deleted addresses stay together
   store::DataFileName.clear();
 }
 
 TEST_F(SideFiles, AppendsWholeRecordsInOrderAndReadsThemBack) {
-  EXPECT_FALSE(store::JournalExists());
-  store::AppendJournal(Person("Meier", "Hans"));
-  store::AppendJournal(Person("Abel", "Eva"));
-  EXPECT_TRUE(store::JournalExists());
-  std::string bytes = ReadAll(store::JournalPath());
+  EXPECT_FALSE(store::JournalExists(store::TheList));
+  store::AppendJournal(store::TheList, Person("Meier", "Hans"));
+  store::AppendJournal(store::TheList, Person("Abel", "Eva"));
+  EXPECT_TRUE(store::JournalExists(store::TheList));
+  std::string bytes = ReadAll(store::JournalPath(store::TheList));
   ASSERT_EQ(bytes.size(), 2 * store::kRecordSize);
   EXPECT_EQ(bytes.substr(0, 464), Bytes(Person("Meier", "Hans")));  // no header, no separator
   auto records = store::JournalRecords(bytes);
@@ -96,10 +97,10 @@ TEST_F(SideFiles, AppendsWholeRecordsInOrderAndReadsThemBack) {
 
 TEST_F(SideFiles, TornRecordOfACrashIsCutBeforeTheNextAppendAndIgnoredWhenRead) {
   std::string torn = Bytes(Person("Meier", "Hans")) + Bytes(Person("Kurz", "Karl")).substr(0, 100);
-  ASSERT_TRUE(platform::ReplaceFileAtomically(store::JournalPath(), torn));
+  ASSERT_TRUE(platform::ReplaceFileAtomically(store::JournalPath(store::TheList), torn));
   EXPECT_EQ(store::JournalRecords(torn).size(), 1u);
-  store::AppendJournal(Person("Abel", "Eva"));
-  std::string bytes = ReadAll(store::JournalPath());
+  store::AppendJournal(store::TheList, Person("Abel", "Eva"));
+  std::string bytes = ReadAll(store::JournalPath(store::TheList));
   ASSERT_EQ(bytes.size(), 2 * store::kRecordSize);
   auto records = store::JournalRecords(bytes);
   ASSERT_EQ(records.size(), 2u);
@@ -119,26 +120,26 @@ TEST_F(SideFiles, ReadRecordsAreNormalisedAndHeadersSkipped) {
 }
 
 TEST_F(SideFiles, DeleteJournalRemovesItAndAMissingOneIsNoError) {
-  store::AppendJournal(Person("Meier", "Hans"));
-  ::chmod(store::JournalPath().c_str(), 0444);  // read-only attribute left by someone
-  store::DeleteJournal();
-  EXPECT_FALSE(platform::FileExists(store::JournalPath()));
-  EXPECT_NO_THROW(store::DeleteJournal());
+  store::AppendJournal(store::TheList, Person("Meier", "Hans"));
+  ::chmod(store::JournalPath(store::TheList).c_str(), 0444);  // read-only attribute left by someone
+  store::DeleteJournal(store::TheList);
+  EXPECT_FALSE(platform::FileExists(store::JournalPath(store::TheList)));
+  EXPECT_NO_THROW(store::DeleteJournal(store::TheList));
 }
 
 TEST_F(SideFiles, ReadOnlyModeNeitherWritesNorDeletesTheOtherCopysJournal) {
-  store::AppendJournal(Person("Meier", "Hans"));
+  store::AppendJournal(store::TheList, Person("Meier", "Hans"));
   store::ReadOnlyMode = true;
-  store::AppendJournal(Person("Abel", "Eva"));
-  store::DeleteJournal();
-  EXPECT_EQ(ReadAll(store::JournalPath()).size(), store::kRecordSize);
+  store::AppendJournal(store::TheList, Person("Abel", "Eva"));
+  store::DeleteJournal(store::TheList);
+  EXPECT_EQ(ReadAll(store::JournalPath(store::TheList)).size(), store::kRecordSize);
 }
 
 TEST_F(SideFiles, AppendThatCannotOpenTheFileEndsWithARuntimeError) {
   // A directory in the journal's place cannot be opened for writing, even by root.
-  ASSERT_TRUE(fs::create_directory(store::JournalPath()));
+  ASSERT_TRUE(fs::create_directory(store::JournalPath(store::TheList)));
   try {
-    store::AppendJournal(Person("Meier", "Hans"));
+    store::AppendJournal(store::TheList, Person("Meier", "Hans"));
     FAIL() << "no runtime error";
   } catch (const platform::RuntimeError& e) {
     EXPECT_EQ(e.code, platform::DosErrorFromErrno(EISDIR, true));
@@ -156,7 +157,7 @@ TEST_F(SideFiles, DeletedAddressesOnlyGrowAndKeepTheFilesPermissions) {
   struct stat st {};
   ASSERT_EQ(::stat(store::DeletedFilePath().c_str(), &st), 0);
   EXPECT_EQ(st.st_mode & 0777, 0444u);
-  EXPECT_FALSE(platform::FileExists(store::JournalPath()));  // separate files
+  EXPECT_FALSE(platform::FileExists(store::JournalPath(store::TheList)));  // separate files
 }
 
 }  // namespace

@@ -7,8 +7,9 @@
 #include <climits>
 #include <cstdlib>
 
-#include "app/paths.h"
+#include "core/paths.h"
 #include "platform/cp850.h"
+#include "platform/unique_fd.h"
 #include "tui/dialogs.h"
 #include "tui/screen.h"
 #include <sys/stat.h>
@@ -79,13 +80,11 @@ namespace {
 // a directory, a device or a pipe (which would block the start) is refused.
 bool OpenOrCreate(const std::string& path) {
   if (path.empty()) return false;
-  int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-  if (fd < 0 && errno == ENOENT) fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
-  if (fd < 0) return false;
+  platform::UniqueFd fd(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
+  if (!fd.Valid() && errno == ENOENT) fd.Reset(::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644));
+  if (!fd.Valid()) return false;
   struct stat st {};
-  const bool regular = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
-  ::close(fd);
-  return regular;
+  return ::fstat(fd.Get(), &st) == 0 && S_ISREG(st.st_mode);
 }
 
 }  // namespace
@@ -99,7 +98,7 @@ bool CheckDataFile(std::string& path) {
   const uint8_t dialog = tui::Color(tui::kDialogColor);
   tui::OpenWindow(5, 7, 75, 17, dialog);
   tui::WriteCentered(2, "Kann Adreßdatei nicht anlegen."_cp, dialog);
-  tui::WriteCentered(4, ShortenPath(65, path), dialog);
+  tui::WriteCentered(4, core::ShortenPath(65, path), dialog);
   tui::WriteCentered(6, "Programm abgebrochen!"_cp, dialog);
   tui::WriteCentered(8, tui::KeyPrompt(), tui::Color(tui::kDialogAccentColor));
   tui::Beep();

@@ -4,14 +4,14 @@
 
 #include <cstdio>
 
-#include "app/config.h"
-#include "app/error_texts.h"
-#include "app/lock_dialog.h"
-#include "app/run_flags.h"
+#include "core/config.h"
+#include "core/error_texts.h"
+#include "core/lock_dialog.h"
+#include "core/run_flags.h"
 #include "platform/console.h"
 #include "platform/cp850.h"
 #include "platform/signals.h"
-#include "screen/clock.h"
+#include "core/title_clock.h"
 
 using namespace platform::literals;
 
@@ -31,13 +31,13 @@ void WriteAllBytes(const std::string& s) {
 // Steps 2 to 8; the terminal has been restored by the caller.
 void ExitSteps(int code, bool runtimeError, bool fromSignal) {
   if (fromSignal)
-    screen::RequestClockStop();
+    core::RequestClockStop();
   else
-    screen::StopClock();
-  ReleaseLockAtExit();
-  const bool abnormal = AbnormalEnd.load() || runtimeError;
-  AbnormalEnd = false;  // reported now; no second report follows
-  WriteAllBytes(ExitScreenText(abnormal, code, TheConfig().SPRACHE == 1));
+    core::StopClock();
+  core::ReleaseLockAtExit();
+  const bool abnormal = core::AbnormalEnd.load() || runtimeError;
+  core::AbnormalEnd = false;  // reported now; no second report follows
+  WriteAllBytes(ExitScreenText(abnormal, code, core::TheConfig().SPRACHE == 1));
 }
 
 void SignalHook(int code, bool isSignalTermination) {
@@ -61,7 +61,7 @@ std::string ExitScreenText(bool abnormal, int code, bool english) {
   if (abnormal) {
     out += english ? "-=> Program aborted! <=-" : "-=> Programm abgebrochen! <=-";
     out += "\r\n";
-    out += platform::Utf8FromCp850(RuntimeErrorReport(code));
+    out += platform::Utf8FromCp850(core::RuntimeErrorReport(code));
     out += "\r\n";
   }
   return out;
@@ -74,7 +74,7 @@ void InstallExitHandler() {
 
 void RunExitHandler(int code, bool runtimeError) {
   if (platform::BeginExit()) {
-    screen::StopClock();
+    core::StopClock();
     if (platform::HasConsole()) {
       platform::TheConsole().Flush();
       platform::TheConsole().Restore();

@@ -1,23 +1,24 @@
 #include "app/startup.h"
 
 #include "app/command_line.h"
-#include "app/config.h"
-#include "app/backup_ui.h"
-#include "app/data_file.h"
-#include "app/lock_dialog.h"
-#include "app/log.h"
-#include "app/paths.h"
-#include "app/program_dir.h"
-#include "app/quit.h"
-#include "app/recovery.h"
-#include "app/run_flags.h"
+#include "core/config.h"
+#include "core/backup_ui.h"
+#include "core/data_file.h"
+#include "core/lock_dialog.h"
+#include "core/log.h"
+#include "core/paths.h"
+#include "platform/program_dir.h"
+#include "core/quit.h"
+#include "core/recovery.h"
+#include "core/run_flags.h"
 #include "edit/address_form.h"
 #include "platform/cp850.h"
 #include "screen/background.h"
-#include "screen/clock.h"
+#include "screen/config_windows.h"
+#include "core/title_clock.h"
 #include "screen/group_stats.h"
 #include "screen/key_bar.h"
-#include "screen/main_loop.h"
+#include "app/main_loop.h"
 #include "screen/main_screen.h"
 #include "store/address_list.h"
 #include "store/journal.h"
@@ -33,59 +34,58 @@ int RunPelk(const std::vector<std::string>& args) {
   tui::InitScreen();
 
   // 2. Defaults.
-  LoadDefaults();
-  AbnormalEnd = true;
-  ExportDone = true;
-  BackupDone = false;
+  core::LoadDefaults();
+  core::AbnormalEnd = true;
+  core::ExportDone = true;
+  core::BackupDone = false;
   store::DataModified = false;
   store::GroupFilter = store::kAllGroups;
-  store::SetSideFileDir(ProgramDir());
   tui::SetLanguage(tui::Language::German);
 
   // 3. Colours, cursor hidden.
-  tui::ApplyColors(TheConfig().COLOR);
+  tui::ApplyColors(core::TheConfig().COLOR);
   tui::HideCursor();
 
   // 4. Command line.
-  const CommandLine cl = ParseCommandLine(args, ProgramDir());
+  const CommandLine cl = ParseCommandLine(args, platform::ProgramDir());
   if (cl.usage) {
     ShowUsage();
     return 0;
   }
-  if (!cl.configFile.empty()) ConfigFileName = cl.configFile;
+  if (!cl.configFile.empty()) core::ConfigFileName = cl.configFile;
   store::DataFileName = cl.dataFile;
   if (!CheckDataFile(store::DataFileName)) return 0;
 
   // 5., 6. Configuration file, then language and key prompt.
-  ReadConfigFile();
-  ApplyConfigToToolkit();
+  core::ReadConfigFile(screen::ConfigWindows());
+  core::ApplyConfigToToolkit();
 
   // 7. to 9. Backup, memo and export directories.
-  CheckStartupDirectories();
+  core::CheckStartupDirectories();
 
   // 10., 11. Colours again, background, clock.
-  tui::ApplyColors(TheConfig().COLOR);
+  tui::ApplyColors(core::TheConfig().COLOR);
   screen::DrawMainBackground();
-  screen::StartClock();
+  core::StartClock();
 
   // 12. Instance lock.
-  if (!TakeInstanceLock()) return 0;
+  if (!core::TakeInstanceLock()) return 0;
 
   // 13., 14. Log, data file.
-  LogAction("┌ Pelk 1.80 startet"_cp);
-  ReadAddressFile();
+  core::LogAction("┌ Pelk 1.80 startet"_cp);
+  core::ReadAddressFile();
 
   // 15. to 17. Backup thread, group statistics, journal recovery.
-  StartBackup();
+  core::StartBackup();
   screen::ComputeAllGroupStats();
-  if (RecoverJournal()) screen::ComputeAllGroupStats();
+  if (core::RecoverJournal()) screen::ComputeAllGroupStats();
 
   // 18. Main screen and main loop.
   edit::InstallFieldEditorHooks();
   store::CurrentIndex = 1;
   screen::BuildMainScreen();
-  screen::RunMainLoop();
-  QuitProgram();
+  app::RunMainLoop();
+  core::QuitProgram();
   return 0;
 }
 

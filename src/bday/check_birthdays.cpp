@@ -12,6 +12,7 @@
 #include "calendar/date_birthday.h"
 #include "platform/cp850.h"
 #include "platform/files.h"
+#include "platform/unique_fd.h"
 
 namespace bday {
 
@@ -109,36 +110,32 @@ CheckResult CheckBirthdays(const Options& options, const dates::Date& today) {
 
   // Only a regular file is taken: a pipe must not block a start-up script,
   // and a directory or device keeps its permissions.
-  int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  platform::UniqueFd fd(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
   struct stat st {};
-  if (fd >= 0 && (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode))) {
-    ::close(fd);
-    fd = -1;
-  }
-  if (fd >= 0) {
+  if (fd.Valid() && (::fstat(fd.Get(), &st) != 0 || !S_ISREG(st.st_mode))) fd.Reset();
+  if (fd.Valid()) {
     // The data file rests read-only between runs.
     platform::SetArchive(path);
     if (st.st_size == 0) {
-      ::close(fd);
-      fd = -1;
+      fd.Reset();
       platform::SetReadOnly(path);
     }
   }
-  if (fd < 0) {
+  if (!fd.Valid()) {
     WriteLine(Quoted("Datei »"_cp, path, "« nicht gefunden !"_cp));
     Bell();
     return result;
   }
   result.fileFound = true;
 
-  int sem = -1;
+  platform::UniqueFd sem;
   if (!options.semaphore.empty()) {
-    if (SameFile(fd, options.semaphore)) {
+    if (SameFile(fd.Get(), options.semaphore)) {
       SemaphoreFailed(options.semaphore);
     } else {
       // Without a reader a pipe fails at once instead of blocking.
-      sem = ::open(options.semaphore.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NONBLOCK | O_CLOEXEC, 0666);
-      if (sem < 0) SemaphoreFailed(options.semaphore);
+      sem.Reset(::open(options.semaphore.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NONBLOCK | O_CLOEXEC, 0666));
+      if (!sem.Valid()) SemaphoreFailed(options.semaphore);
     }
   }
 
@@ -149,12 +146,12 @@ CheckResult CheckBirthdays(const Options& options, const dates::Date& today) {
   store::AddressRecord r;
   bool first = true;
   for (;;) {
-    const int got = ReadRecord(fd, r);
+    const int got = ReadRecord(fd.Get(), r);
     if (got == 0) break;
     if (got < 0) {
-      ::close(fd);
+      fd.Reset();
       platform::SetReadOnly(path);
-      if (sem >= 0) ::close(sem);  // left as far as it was written
+      sem.Reset();  // left as far as it was written
       WriteLine();
       for (int i = 0; i < 3; ++i) Tone(700, 100);
       SetColour(kYellow);
@@ -180,9 +177,8 @@ CheckResult CheckBirthdays(const Options& options, const dates::Date& today) {
     } else {
       result.birthdayToday = true;
       const std::string age = AgeText(r.Geboren.view(), today.year);
-      if (sem >= 0 && !WriteAll(sem, FullName(r) + " -=> " + age + "\r\n")) {
-        ::close(sem);
-        sem = -1;
+      if (sem.Valid() && !WriteAll(sem.Get(), FullName(r) + " -=> " + age + "\r\n")) {
+        sem.Reset();
         SemaphoreFailed(options.semaphore);
       }
       SetColour(kLightGreen);
@@ -190,14 +186,14 @@ CheckResult CheckBirthdays(const Options& options, const dates::Date& today) {
     }
   }
 
-  if (sem >= 0) {
+  if (sem.Valid()) {
     // Only a file of our own goes again, never a device such as /dev/null.
     struct stat ss {};
-    const bool regular = ::fstat(sem, &ss) == 0 && S_ISREG(ss.st_mode);
-    ::close(sem);
+    const bool regular = ::fstat(sem.Get(), &ss) == 0 && S_ISREG(ss.st_mode);
+    sem.Reset();
     if (result.found == 0 && regular) ::unlink(options.semaphore.c_str());
   }
-  ::close(fd);
+  fd.Reset();
   platform::SetReadOnly(path);
 
   SetColour(kLightGrey);

@@ -12,6 +12,7 @@
 #include "convert/version.h"
 #include "platform/cp850.h"
 #include "platform/files.h"
+#include "platform/unique_fd.h"
 
 namespace convert {
 namespace {
@@ -27,16 +28,6 @@ constexpr std::string_view kConfirm = "RHX BRUU";
 // DOS colour number -> ANSI foreground.
 constexpr int kAnsiForeground[16] = {30, 34, 32, 36, 31, 35, 33, 37, 90, 94, 92, 96, 91, 95, 93, 97};
 constexpr int kLightGrey = 7, kLightCyan = 11, kLightRed = 12, kYellow = 14, kWhite = 15;
-
-struct InputFile {
-  int fd = -1;
-  InputFile() = default;
-  InputFile(const InputFile&) = delete;
-  InputFile& operator=(const InputFile&) = delete;
-  ~InputFile() {
-    if (fd >= 0) ::close(fd);
-  }
-};
 
 // Up to n bytes, fewer only at the end of the file; -1 on an error.
 long ReadUpTo(int fd, char* p, size_t n) {
@@ -105,10 +96,9 @@ struct Run {
 
   int Convert(OldVersion v) {
     // Read record by record: the file may be of any size.
-    InputFile in;
-    in.fd = ::open(Path(kDataName).c_str(), O_RDONLY | O_CLOEXEC);
+    const platform::UniqueFd in(::open(Path(kDataName).c_str(), O_RDONLY | O_CLOEXEC));
     struct stat st;
-    if (in.fd < 0 || ::fstat(in.fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    if (!in.Valid() || ::fstat(in.Get(), &st) != 0 || !S_ISREG(st.st_mode)) {
       Line(std::string("Kann Datei »"_cp) + std::string(kDataName) + std::string("« nicht öffnen!"_cp));
       return WaitAndEnd();
     }
@@ -124,7 +114,7 @@ struct Run {
     long written = 0;
     bool hadHeader = false;
     for (bool first = true;; first = false) {
-      const long got = ReadUpTo(in.fd, record.data(), size);
+      const long got = ReadUpTo(in.Get(), record.data(), size);
       if (got == 0) break;
       if (got < 0 || static_cast<size_t>(got) < size) {
         Bell();

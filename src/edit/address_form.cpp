@@ -3,9 +3,9 @@
 #include <memory>
 #include <string>
 
-#include "app/config.h"
-#include "app/data_file.h"
-#include "app/log.h"
+#include "core/config.h"
+#include "core/data_file.h"
+#include "core/log.h"
 #include "edit/birthday.h"
 #include "edit/capitalize.h"
 #include "edit/form_fields.h"
@@ -34,7 +34,7 @@ constexpr uint8_t kNoExit = 0xFF;  // stay on the field
 std::string Converted(const FormField& f, const std::string& text) {
   switch (f.conversion) {
     case Conversion::Capitalize:
-      return app::TheConfig().GROSSBUCHSTABE ? CapitalizeWords(text) : text;
+      return core::TheConfig().GROSSBUCHSTABE ? CapitalizeWords(text) : text;
     case Conversion::Raise:
       return store::CollationKey(text);
     default:
@@ -62,24 +62,16 @@ void AskSaveChanges() {
   tui::WriteCentered(2, "Adresse wurde geändert. Daten speichern?"_cp, tui::Color(tui::kDialogColor));
   tui::WriteHotkeysCentered(4, "[J^]a [N^]ein", tui::Color(tui::kDialogAccentColor));
   tui::Beep();
-  uint8_t key;
-  for (;;) {
-    key = tui::UpKey(tui::ReadKey());
-    if (key == 0) {
-      tui::ReadKey();  // the scan code of an extended key is no answer
-      continue;
-    }
-    if (key == 0x1B || key == 'J' || key == 'N') break;
-  }
+  const tui::Answer answer = tui::ReadAnswer(true);
   tui::CloseWindow();
-  st.FormEnd = key == 'N';
-  st.FormSave = key == 'J';
+  st.FormEnd = answer == tui::Answer::No;
+  st.FormSave = answer == tui::Answer::Yes;
 }
 
 // SOFORTSICHERN: the data file is written after every saved edit. In
 // read-only mode nothing is written and the change stays pending.
 void SaveAtOnce() {
-  if (app::WriteAddressFile(false)) store::DataModified = false;
+  if (core::WriteAddressFile(false)) store::DataModified = false;
 }
 
 void RecountSelectedGroups() {
@@ -163,19 +155,19 @@ void EditAddress() {
   const std::string key = rec->Name.get() + rec->Vorname.get();
   if (!SameAddressText(*rec, backup)) {
     store::DataModified = true;
-    app::LogAction(std::string("│ Bearbeite "_cp) + rec->Name.get() + " " + rec->Vorname.get());
-    store::AppendJournal(*rec);
-    store::SortAddresses(1, store::AddressCount);
-    if (app::TheConfig().SOFORTSICHERN) SaveAtOnce();
+    core::LogAction(std::string("│ Bearbeite "_cp) + rec->Name.get() + " " + rec->Vorname.get());
+    store::AppendJournal(store::TheList, *rec);
+    store::SortAddresses(store::TheList, 1, store::AddressCount);
+    if (core::TheConfig().SOFORTSICHERN) SaveAtOnce();
   }
-  int32_t found = store::FindByPrefix(key);
+  int32_t found = store::FindByPrefix(store::TheList, key);
   if (found == 0) {
     // Outside the group selection: keep the edited address current.
     for (int32_t i = 1; i <= store::AddressCount; ++i)
       if (store::Slots[size_t(i)].get() == rec) found = i;
   }
   store::CurrentIndex = found;
-  store::OwnAddressIndex = store::FindOwnAddress();
+  store::OwnAddressIndex = store::FindOwnAddress(store::TheList);
   Show(store::CurrentIndex, tui::kScreenColor);
 }
 
@@ -202,15 +194,15 @@ void NewAddress() {
     Show(store::CurrentIndex, tui::kScreenColor);
     return;
   }
-  app::LogAction(std::string("│ Neue Adresse "_cp) + rec.Name.get() + " " + rec.Vorname.get());
-  store::AppendJournal(rec);
-  store::CurrentIndex = store::InsertSorted();
+  core::LogAction(std::string("│ Neue Adresse "_cp) + rec.Name.get() + " " + rec.Vorname.get());
+  store::AppendJournal(store::TheList, rec);
+  store::CurrentIndex = store::InsertSorted(store::TheList);
   RecountSelectedGroups();
   store::DataModified = true;
-  if (app::TheConfig().SOFORTSICHERN) SaveAtOnce();
+  if (core::TheConfig().SOFORTSICHERN) SaveAtOnce();
   // The insertion may have moved the own address; the counter's "*" must
   // follow it before the address is shown.
-  store::OwnAddressIndex = store::FindOwnAddress();
+  store::OwnAddressIndex = store::FindOwnAddress(store::TheList);
   Show(store::CurrentIndex, tui::kScreenColor);
 }
 

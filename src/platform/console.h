@@ -43,6 +43,10 @@ class Console {
   void WriteBlock(int x1, int y1, int x2, int y2, const std::vector<Cell>& cells);
   // Every cell to ch/attr.
   void Clear(uint8_t attr, uint8_t ch = ' ');
+  // Moves the rows of the rectangle (x1,y1)-(x2,y2) up by `lines` (down for a
+  // negative count) in one step; the rows left behind become `fill`. Cut to
+  // the screen.
+  void ScrollRegion(int x1, int y1, int x2, int y2, int lines, Cell fill);
 
   // --- cursor ---
   void SetCursorPos(int x, int y);
@@ -73,6 +77,8 @@ class Console {
   // --- sound ---
   virtual void Beep() {}
   virtual void Tone(int hz, int ms);  // default: silence of that length
+  // The Num Lock LED and toggle on a Linux virtual console; elsewhere nothing.
+  virtual void SetNumLock(bool /*on*/) {}
 
   // --- handing the terminal to a child process ---
   virtual void Suspend() {}  // cooked mode, normal screen

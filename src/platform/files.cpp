@@ -16,6 +16,8 @@
 #include <dirent.h>
 #include <signal.h>
 
+#include "platform/unique_fd.h"
+
 namespace platform {
 namespace {
 
@@ -46,16 +48,6 @@ std::string ExistingPathFor(const std::string& path) {
   if (::stat(path.c_str(), &st) == 0) return path;
   std::string dir = DirectoryOf(path);
   return dir.empty() ? std::string(".") : dir;
-}
-
-bool SyncDirectoryOf(const std::string& path) {
-  const std::string dir = DirectoryOf(path);
-  int fd = ::open(dir.empty() ? "." : dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (fd < 0) return false;
-  // Some file systems refuse fsync on directories; the rename has happened anyway.
-  ::fsync(fd);
-  ::close(fd);
-  return true;
 }
 
 // A process killed while it replaced path leaves "<path>.<pid>.<n>.tmp"
@@ -117,26 +109,32 @@ std::string DirectoryOf(const std::string& path) {
   return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
 }
 
+bool SyncDirectoryOf(const std::string& path) {
+  const std::string dir = DirectoryOf(path);
+  UniqueFd fd(::open(dir.empty() ? "." : dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  if (!fd.Valid()) return false;
+  // Some file systems refuse fsync on directories; the rename has happened anyway.
+  ::fsync(fd.Get());
+  return true;
+}
+
 bool ReadWholeFile(const std::string& path, std::string& out, int* error) {
   return ReadFileStart(path, SIZE_MAX, out, error);
 }
 
 bool ReadFileStart(const std::string& path, size_t maxBytes, std::string& out, int* error) {
   out.clear();
-  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) {
+  UniqueFd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+  if (!fd.Valid()) {
     SetError(error, DosErrorFromErrno(errno));
     return false;
   }
   struct stat st;
-  if (::fstat(fd, &st) != 0) {
-    int e = errno;
-    ::close(fd);
-    SetError(error, DosErrorFromErrno(e, false));
+  if (::fstat(fd.Get(), &st) != 0) {
+    SetError(error, DosErrorFromErrno(errno, false));
     return false;
   }
   if (S_ISDIR(st.st_mode)) {
-    ::close(fd);
     SetError(error, 5);
     return false;
   }
@@ -147,11 +145,10 @@ bool ReadFileStart(const std::string& path, size_t maxBytes, std::string& out, i
   out.resize(std::min(room, maxBytes));
   while (filled < maxBytes) {
     if (filled == out.size()) out.resize(out.size() > maxBytes / 2 ? maxBytes : out.size() * 2);
-    ssize_t n = ::read(fd, out.data() + filled, out.size() - filled);
+    ssize_t n = ::read(fd.Get(), out.data() + filled, out.size() - filled);
     if (n < 0) {
       if (errno == EINTR) continue;
       int e = errno;
-      ::close(fd);
       out.clear();
       SetError(error, DosErrorFromErrno(e, false));
       return false;
@@ -160,7 +157,6 @@ bool ReadFileStart(const std::string& path, size_t maxBytes, std::string& out, i
     filled += static_cast<size_t>(n);
   }
   out.resize(filled);
-  ::close(fd);
   return true;
 }
 
@@ -192,15 +188,15 @@ bool AtomicFile::Open(const std::string& path, int* error) {
     temp_.assign(path_);
     temp_.append(suffix);
     // Private while we fill it; the final mode is set before the rename.
-    fd_ = ::open(temp_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, existed ? 0600 : 0644);
-    if (fd_ >= 0) break;
+    fd_.Reset(::open(temp_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, existed ? 0600 : 0644));
+    if (fd_.Valid()) break;
     if (errno != EEXIST) {
       SetError(error, DosErrorFromErrno(errno, true));
       temp_.clear();
       return false;
     }
   }
-  if (fd_ < 0) {
+  if (!fd_.Valid()) {
     SetError(error, 80);
     temp_.clear();
     return false;
@@ -210,12 +206,12 @@ bool AtomicFile::Open(const std::string& path, int* error) {
 }
 
 bool AtomicFile::Write(std::string_view data, int* error) {
-  if (fd_ < 0) {
+  if (!fd_.Valid()) {
     SetError(error, 6);
     return false;
   }
   int err = 0;
-  if (!WriteAll(fd_, data, &err)) {
+  if (!WriteAll(fd_.Get(), data, &err)) {
     SetError(error, err == ENOSPC ? 39 : DosErrorFromErrno(err, true));
     return false;
   }
@@ -223,25 +219,23 @@ bool AtomicFile::Write(std::string_view data, int* error) {
 }
 
 bool AtomicFile::Commit(int* error) {
-  if (fd_ < 0) {
+  if (!fd_.Valid()) {
     SetError(error, 6);
     return false;
   }
-  if (keepMode_) ::fchmod(fd_, static_cast<mode_t>(mode_));
-  if (::fsync(fd_) != 0) {
+  if (keepMode_) ::fchmod(fd_.Get(), static_cast<mode_t>(mode_));
+  if (::fsync(fd_.Get()) != 0) {
     int e = errno;
     Abandon();
     SetError(error, DosErrorFromErrno(e, true));
     return false;
   }
-  if (::close(fd_) != 0) {
+  if (!fd_.Close()) {
     int e = errno;
-    fd_ = -1;
     Abandon();
     SetError(error, DosErrorFromErrno(e, true));
     return false;
   }
-  fd_ = -1;
   if (::rename(temp_.c_str(), path_.c_str()) != 0) {
     int e = errno;
     Abandon();
@@ -254,10 +248,7 @@ bool AtomicFile::Commit(int* error) {
 }
 
 void AtomicFile::Abandon() {
-  if (fd_ >= 0) {
-    ::close(fd_);
-    fd_ = -1;
-  }
+  fd_.Reset();
   if (!temp_.empty()) {
     ::unlink(temp_.c_str());
     temp_.clear();
@@ -270,30 +261,30 @@ bool ReplaceFileAtomically(const std::string& path, std::string_view data, int* 
 }
 
 bool CreateFileIfMissing(const std::string& path, int* error) {
-  int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
-  if (fd < 0) {
+  UniqueFd fd(::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644));
+  if (!fd.Valid()) {
     if (errno == EEXIST) return true;
     SetError(error, DosErrorFromErrno(errno, true));
     return false;
   }
-  ::close(fd);
+  fd.Reset();
   SyncDirectoryOf(path);
   return true;
 }
 
 bool AppendToFile(const std::string& path, std::string_view data, int* error) {
-  int fd = ::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0644);
-  if (fd < 0) {
+  UniqueFd fd(::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0644));
+  if (!fd.Valid()) {
     SetError(error, DosErrorFromErrno(errno, true));
     return false;
   }
   int err = 0;
-  bool ok = WriteAll(fd, data, &err);
-  if (ok && ::fsync(fd) != 0) {
+  bool ok = WriteAll(fd.Get(), data, &err);
+  if (ok && ::fsync(fd.Get()) != 0) {
     err = errno;
     ok = false;
   }
-  if (::close(fd) != 0 && ok) {
+  if (!fd.Close() && ok) {
     err = errno;
     ok = false;
   }

@@ -10,6 +10,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/unique_fd.h"
+
 namespace platform {
 
 // DOS/OS/2 number of an errno value. EIO gives 29 while writing, 30 while reading.
@@ -47,10 +49,10 @@ class AtomicFile {
   bool Write(std::string_view data, int* error = nullptr);
   bool Commit(int* error = nullptr);
   void Abandon();
-  bool IsOpen() const { return fd_ >= 0; }
+  bool IsOpen() const { return fd_.Valid(); }
 
  private:
-  int fd_ = -1;
+  UniqueFd fd_;
   unsigned mode_ = 0;       // mode of the replaced file
   bool keepMode_ = false;   // a new file keeps 0644 less the umask
   std::string path_;
@@ -77,5 +79,8 @@ bool RenameNoReplace(const std::string& from, const std::string& to, int* error 
 
 // Directory part of path including the trailing '/', "" for a bare name.
 std::string DirectoryOf(const std::string& path);
+// fsync of the directory holding path, so that a new or renamed entry survives
+// a crash. False when the directory cannot be opened.
+bool SyncDirectoryOf(const std::string& path);
 
 }  // namespace platform

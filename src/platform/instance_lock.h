@@ -5,6 +5,8 @@
 
 #include <string>
 
+#include "platform/unique_fd.h"
+
 namespace platform {
 
 enum class LockResult {
@@ -27,10 +29,10 @@ class FileLock {
 
   LockResult Acquire(const std::string& dataFileName);
   void Release();
-  bool Held() const { return fd_ >= 0; }
+  bool Held() const { return fd_.Valid(); }
 
  private:
-  int fd_ = -1;
+  UniqueFd fd_;
 };
 
 // The lock of this process. True when another process holds it already.

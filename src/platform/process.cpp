@@ -11,6 +11,7 @@
 #include <cstdlib>
 
 #include "platform/console.h"
+#include "platform/unique_fd.h"
 
 namespace platform {
 
@@ -80,6 +81,7 @@ int RunProgram(const std::vector<std::string>& argv) {
   // Report a failed exec through a close-on-exec pipe.
   int errPipe[2];
   if (::pipe2(errPipe, O_CLOEXEC) != 0) return -1;
+  UniqueFd readEnd(errPipe[0]), writeEnd(errPipe[1]);
 
   bool console = HasConsole();
   if (console) {
@@ -88,19 +90,19 @@ int RunProgram(const std::vector<std::string>& argv) {
   }
   pid_t pid = ::fork();
   if (pid == 0) {
-    ::close(errPipe[0]);
+    readEnd.Reset();
     ResetSignalsForChild();
     ::execv(program.c_str(), cargv.data());
     int err = errno;
-    [[maybe_unused]] ssize_t n = ::write(errPipe[1], &err, sizeof err);
+    [[maybe_unused]] ssize_t n = ::write(writeEnd.Get(), &err, sizeof err);
     ::_exit(127);
   }
-  ::close(errPipe[1]);
+  writeEnd.Reset();
   int status = -1;
   if (pid > 0) {
     int err = 0;
     ssize_t got;
-    do got = ::read(errPipe[0], &err, sizeof err);
+    do got = ::read(readEnd.Get(), &err, sizeof err);
     while (got < 0 && errno == EINTR);
     int ws = 0;
     pid_t w;
@@ -110,7 +112,7 @@ int RunProgram(const std::vector<std::string>& argv) {
     else if (w == pid && WIFEXITED(ws)) status = WEXITSTATUS(ws);
     else if (w == pid && WIFSIGNALED(ws)) status = 128 + WTERMSIG(ws);
   }
-  ::close(errPipe[0]);
+  readEnd.Reset();
   if (console) TheConsole().Resume();
   return status;
 }

@@ -543,7 +543,7 @@ void TerminalConsole::Restore() {
 
 std::unique_ptr<Console> OpenTerminal(const TerminalOptions& o) { return std::make_unique<TerminalConsole>(o); }
 
-void SetNumLock(bool on) {
+void TerminalConsole::SetNumLock(bool on) {
   int fd = 0;
   int kbType = 0;
   if (::ioctl(fd, KDGKBTYPE, &kbType) != 0) return;  // not a virtual console

@@ -60,6 +60,7 @@ class TerminalConsole : public Console {
   // Undoes every mode (kitty, modifyOtherKeys, paste, cursor shape and
   // visibility, colours, alternate screen) and puts termios back; once.
   void Restore() override;
+  void SetNumLock(bool on) override;
 
   // What the terminal shows now (columns x rows), as last measured.
   int TerminalCols() const { return termCols_.load(); }
@@ -124,8 +125,5 @@ class TerminalConsole : public Console {
 
 // Opens the terminal of the options as the console.
 std::unique_ptr<Console> OpenTerminal(const TerminalOptions& o = TerminalOptions{});
-
-// The Num Lock LED and toggle on a Linux virtual console; elsewhere nothing.
-void SetNumLock(bool on);
 
 }  // namespace platform

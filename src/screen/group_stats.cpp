@@ -44,7 +44,7 @@ bool SelectionEmpty() {
 
 bool InSelection(int index) {
   if (index < 1 || index > store::AddressCount) return false;
-  return store::InGroupSelection(store::Slot(index));
+  return store::InGroupSelection(store::TheList, store::Slot(index));
 }
 
 void GroupsEmptiedNotice() {

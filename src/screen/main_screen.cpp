@@ -2,10 +2,10 @@
 
 #include <cstdio>
 
-#include "app/config.h"
+#include "core/config.h"
 #include "platform/cp850.h"
 #include "screen/background.h"
-#include "screen/clock.h"
+#include "core/title_clock.h"
 #include "screen/key_bar.h"
 #include "store/address_list.h"
 #include "tui/dialogs.h"
@@ -121,7 +121,7 @@ void DrawAddressWindow() {
       // The user-field labels are the configured texts as they are (the
       // configuration pads a set one to 7, 7 or 6 characters); the value
       // written behind covers anything that reaches its column.
-      const app::Config& cfg = app::TheConfig();
+      const core::Config& cfg = core::TheConfig();
       const std::string& user = i == 15 ? cfg.USER0 : i == 16 ? cfg.USER1 : cfg.USER2;
       text = user.substr(0, 10);
     }
@@ -181,10 +181,10 @@ void DrawStatusMarks() {
 
 void BuildMainScreen() {
   DrawMainBackground();
-  if (ClockRunning())
-    RedrawClock();
+  if (core::ClockRunning())
+    core::RedrawClock();
   else
-    StartClock();
+    core::StartClock();
   DrawAddressWindow();
   ShowAddress(store::CurrentIndex, tui::Color(tui::kScreenColor));
   DrawKeyBar(KeyBarMain);

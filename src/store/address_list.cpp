@@ -45,7 +45,7 @@ bool Equal(const SortKey& a, const SortKey& b) {
 // exchanges, not stable. keys[i] belongs to Slots[i]. The smaller side is
 // recursed into and the larger one looped on, which keeps the order of the
 // exchanges and so the result, but bounds the stack.
-void QuickSort(std::vector<SortKey>& keys, int32_t lo, int32_t hi) {
+void QuickSort(AddressList& list, std::vector<SortKey>& keys, int32_t lo, int32_t hi) {
   while (lo < hi) {
     const SortKey pivot = keys[static_cast<size_t>((lo + hi) / 2)];
     int32_t i = lo;
@@ -55,16 +55,16 @@ void QuickSort(std::vector<SortKey>& keys, int32_t lo, int32_t hi) {
       while (Less(pivot, keys[static_cast<size_t>(j)])) --j;
       if (i <= j) {
         std::swap(keys[static_cast<size_t>(i)], keys[static_cast<size_t>(j)]);
-        std::swap(Slots[static_cast<size_t>(i)], Slots[static_cast<size_t>(j)]);
+        std::swap(list.Slots[static_cast<size_t>(i)], list.Slots[static_cast<size_t>(j)]);
         ++i;
         --j;
       }
     } while (i <= j);
     if (j - lo < hi - i) {
-      if (lo < j) QuickSort(keys, lo, j);
+      if (lo < j) QuickSort(list, keys, lo, j);
       lo = i;
     } else {
-      if (i < hi) QuickSort(keys, i, hi);
+      if (i < hi) QuickSort(list, keys, i, hi);
       hi = j;
     }
   }
@@ -77,82 +77,83 @@ std::string InsertKey(const AddressRecord& r) {
   return CollationKey(text);
 }
 
-void CopyRecord(int32_t to, int32_t from) { Slot(to) = Slot(from); }
+void CopyRecord(AddressList& list, int32_t to, int32_t from) { list.Slot(to) = list.Slot(from); }
 
 }  // namespace
 
-void ResetList() {
-  ReleaseAddresses();
-  CurrentIndex = 0;
-  OwnAddressIndex = 0;
-  GroupFilter = kAllGroups;
-  DataModified = false;
-  JumpMarks.fill(0);
+void ResetList(AddressList& list) {
+  ReleaseAddresses(list);
+  list.CurrentIndex = 0;
+  list.OwnAddressIndex = 0;
+  list.GroupFilter = kAllGroups;
+  list.DataModified = false;
+  list.JumpMarks.fill(0);
 }
 
-void RebuildJumpMarks() {
-  JumpMarks.fill(0);
-  for (int32_t i = 1; i <= AddressCount; ++i) {
-    int m = JumpMarkOf(Slot(i));
-    if (m >= 1 && m <= 7) JumpMarks[static_cast<size_t>(m)] = i;
+void RebuildJumpMarks(AddressList& list) {
+  list.JumpMarks.fill(0);
+  for (int32_t i = 1; i <= list.AddressCount; ++i) {
+    int m = JumpMarkOf(list.Slot(i));
+    if (m >= 1 && m <= 7) list.JumpMarks[static_cast<size_t>(m)] = i;
   }
 }
 
-void SortAddresses(int32_t lo, int32_t hi) {
+void SortAddresses(AddressList& list, int32_t lo, int32_t hi) {
+  const int32_t addressCount = list.AddressCount;
   if (lo < 1) lo = 1;  // slot 0 is the header, never an address
-  if (hi > AddressCount) hi = AddressCount;
-  const auto count = static_cast<size_t>(AddressCount) + 1;
+  if (hi > addressCount) hi = addressCount;
+  const auto count = static_cast<size_t>(addressCount) + 1;
   // Name keys of the whole list; the quicksort moves those of lo..hi along.
   std::vector<SortKey> keys(count);
-  for (int32_t i = 1; i <= AddressCount; ++i) keys[static_cast<size_t>(i)] = KeyOf(Slot(i).Name);
-  if (lo < hi) QuickSort(keys, lo, hi);
+  for (int32_t i = 1; i <= addressCount; ++i) keys[static_cast<size_t>(i)] = KeyOf(list.Slot(i).Name);
+  if (lo < hi) QuickSort(list, keys, lo, hi);
   // Runs of equal names over the whole list, ordered by first name. The run
   // walk starts at the first address: the header must never be sorted into
   // the addresses.
   std::vector<SortKey> first(count);
   int32_t start = 1;
-  while (start < AddressCount) {
+  while (start < addressCount) {
     int32_t end = start;
-    while (end < AddressCount && Equal(keys[static_cast<size_t>(start)], keys[static_cast<size_t>(end) + 1])) ++end;
+    while (end < addressCount && Equal(keys[static_cast<size_t>(start)], keys[static_cast<size_t>(end) + 1])) ++end;
     if (end > start) {
-      for (int32_t i = start; i <= end; ++i) first[static_cast<size_t>(i)] = KeyOf(Slot(i).Vorname);
-      QuickSort(first, start, end);
+      for (int32_t i = start; i <= end; ++i) first[static_cast<size_t>(i)] = KeyOf(list.Slot(i).Vorname);
+      QuickSort(list, first, start, end);
     }
     start = end + 1;
   }
-  RebuildJumpMarks();
+  RebuildJumpMarks(list);
 }
 
-int32_t InsertSorted() {
-  const AddressRecord fresh = Slot(AddressCount);
+int32_t InsertSorted(AddressList& list) {
+  const AddressRecord fresh = list.Slot(list.AddressCount);
   const std::string key = InsertKey(fresh);
   int32_t i = 1;
-  while (i < AddressCount && CompareKeys(InsertKey(Slot(i)), key) < 0) ++i;
-  for (int32_t k = AddressCount - 1; k >= i; --k) CopyRecord(k + 1, k);
-  Slot(i) = fresh;
+  while (i < list.AddressCount && CompareKeys(InsertKey(list.Slot(i)), key) < 0) ++i;
+  for (int32_t k = list.AddressCount - 1; k >= i; --k) CopyRecord(list, k + 1, k);
+  list.Slot(i) = fresh;
   // Marks are list indices; the records behind i moved.
-  RebuildJumpMarks();
+  RebuildJumpMarks(list);
   return i;
 }
 
-bool RemoveCurrentAddress() {
-  if (CurrentIndex < 1 || CurrentIndex > AddressCount) return false;
-  for (int32_t k = CurrentIndex + 1; k <= AddressCount; ++k) CopyRecord(k - 1, k);
-  Slots[static_cast<size_t>(AddressCount)].reset();
-  --AddressCount;
-  RebuildJumpMarks();
+bool RemoveCurrentAddress(AddressList& list) {
+  if (list.CurrentIndex < 1 || list.CurrentIndex > list.AddressCount) return false;
+  for (int32_t k = list.CurrentIndex + 1; k <= list.AddressCount; ++k) CopyRecord(list, k - 1, k);
+  list.Slots[static_cast<size_t>(list.AddressCount)].reset();
+  --list.AddressCount;
+  RebuildJumpMarks(list);
   return true;
 }
 
-int32_t FindByInitial(uint8_t ch) {
+int32_t FindByInitial(const AddressList& list, uint8_t ch) {
   auto upper = [](uint8_t c) { return (c >= 'a' && c <= 'z') ? static_cast<uint8_t>(c - 'a' + 'A') : c; };
   auto first = [&](int32_t i) -> uint8_t {
     // The first character byte as stored: an empty (normalised) name gives 0.
-    return upper(static_cast<uint8_t>(Slot(i).Name.data[0]));
+    return upper(static_cast<uint8_t>(list.Slot(i).Name.data[0]));
   };
   ch = upper(ch);
   int32_t lo = 1;
-  int32_t hi = AddressCount;
+  int32_t hi = list.AddressCount;
   int32_t result = 0;
   while (lo <= hi && result == 0) {
     int32_t mid = lo + (hi - lo) / 2;
@@ -173,36 +174,38 @@ bool InGroupSelection(const AddressRecord& r, uint32_t filter) {
   return (filter & kGroupAllBit) != 0 || (GetGruppen(r) & filter) != 0;
 }
 
-bool InGroupSelection(const AddressRecord& r) { return InGroupSelection(r, GroupFilter); }
+bool InGroupSelection(const AddressList& list, const AddressRecord& r) {
+  return InGroupSelection(r, list.GroupFilter);
+}
 
-int32_t FindByPrefix(std::string_view text) {
+int32_t FindByPrefix(const AddressList& list, std::string_view text) {
   std::string key = CollationKey(text.substr(0, 80));
   if (key.empty()) return 0;
-  int32_t start = FindByInitial(static_cast<uint8_t>(key[0]));
+  int32_t start = FindByInitial(list, static_cast<uint8_t>(key[0]));
   if (start == 0) return 0;
-  for (int32_t i = start; i <= AddressCount; ++i) {
-    const AddressRecord& r = Slot(i);
+  for (int32_t i = start; i <= list.AddressCount; ++i) {
+    const AddressRecord& r = list.Slot(i);
     std::string joined = CollationKey(r.Name.view());
     joined += CollationKey(r.Vorname.view());
-    if (joined.starts_with(key) && InGroupSelection(r)) return i;
+    if (joined.starts_with(key) && InGroupSelection(list, r)) return i;
   }
   return 0;
 }
 
-int32_t FindOwnAddress() {
-  for (int32_t i = 1; i <= AddressCount; ++i)
-    if (IsOwnAddress(Slot(i))) return i;
+int32_t FindOwnAddress(const AddressList& list) {
+  for (int32_t i = 1; i <= list.AddressCount; ++i)
+    if (IsOwnAddress(list.Slot(i))) return i;
   return 0;
 }
 
-void ReleaseAddresses() {
+void ReleaseAddresses(AddressList& list) {
   // Slots above AddressCount are empty, except perhaps a new record that is
   // not counted yet: free up to the first empty slot behind the list.
-  for (size_t i = 0; i < Slots.size(); ++i) {
-    if (static_cast<int32_t>(i) > AddressCount && !Slots[i]) break;
-    Slots[i].reset();
+  for (size_t i = 0; i < list.Slots.size(); ++i) {
+    if (static_cast<int32_t>(i) > list.AddressCount && !list.Slots[i]) break;
+    list.Slots[i].reset();
   }
-  AddressCount = 0;
+  list.AddressCount = 0;
 }
 
 }  // namespace store

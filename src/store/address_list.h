@@ -32,6 +32,10 @@ struct AddressList {
   // Set by the lock dialog (or when the data file holds more than fits):
   // the data file is not written in this run.
   bool ReadOnlyMode = false;
+
+  // Record in slot i (must be allocated).
+  AddressRecord& Slot(int32_t i) { return *Slots[static_cast<size_t>(i)]; }
+  const AddressRecord& Slot(int32_t i) const { return *Slots[static_cast<size_t>(i)]; }
 };
 
 // The list of this process.
@@ -53,7 +57,7 @@ inline AddressRecord& Slot(int32_t i) { return *Slots[static_cast<size_t>(i)]; }
 
 // Frees every record and the header and sets all globals to their defaults
 // (DataFileName and ReadOnlyMode are kept).
-void ResetList();
+void ResetList(AddressList& list);
 
 // --- keys ---
 // a-z and ä ö ü upper-cased; every other byte unchanged.
@@ -71,30 +75,30 @@ void NormaliseRecord(AddressRecord& r);
 // --- list operations ---
 // Quicksort of slots lo..hi on Name, then runs of equal Name on Vorname,
 // then JumpMarks rebuilt from Kennung.
-void SortAddresses(int32_t lo, int32_t hi);
+void SortAddresses(AddressList& list, int32_t lo, int32_t hi);
 // JumpMarks from the Kennung of addresses 1..AddressCount (last one wins).
-void RebuildJumpMarks();
+void RebuildJumpMarks(AddressList& list);
 // The new record sits in slot AddressCount (already counted); moves it to its
 // sorted place and returns that index. JumpMarks are rebuilt.
-int32_t InsertSorted();
+int32_t InsertSorted(AddressList& list);
 // Removes the address at CurrentIndex: copies the following records one slot
 // down, frees the last slot, decreases AddressCount, rebuilds JumpMarks.
 // Asking, the memo file, the log and the deleted-address file are the caller's
 // business; so is keeping CurrentIndex in range. Returns false when
 // CurrentIndex is not an address.
-bool RemoveCurrentAddress();
+bool RemoveCurrentAddress(AddressList& list);
 // First address whose Name starts with ch (ASCII letters compared upper-cased;
 // umlauts as they are), 0 if none.
-int32_t FindByInitial(uint8_t ch);
+int32_t FindByInitial(const AddressList& list, uint8_t ch);
 // First address whose Name+Vorname key begins with the key of text and that
 // lies in the group selection, 0 if none.
-int32_t FindByPrefix(std::string_view text);
+int32_t FindByPrefix(const AddressList& list, std::string_view text);
 // Lowest index with the own-address bit, 0 if none.
-int32_t FindOwnAddress();
-// Whether record r lies in the current group selection.
-bool InGroupSelection(const AddressRecord& r);
+int32_t FindOwnAddress(const AddressList& list);
+// Whether record r lies in the list's group selection, or in the one of filter.
+bool InGroupSelection(const AddressList& list, const AddressRecord& r);
 bool InGroupSelection(const AddressRecord& r, uint32_t filter);
 // Frees every address record and the header; AddressCount becomes 0.
-void ReleaseAddresses();
+void ReleaseAddresses(AddressList& list);
 
 }  // namespace store

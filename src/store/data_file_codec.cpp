@@ -6,12 +6,12 @@
 
 namespace store {
 
-LoadResult LoadAddresses(std::string_view bytes, const std::function<void()>& spinner,
+LoadResult LoadAddresses(AddressList& list, std::string_view bytes, const std::function<void()>& spinner,
                          std::optional<uint64_t> fileSize) {
   LoadResult result;
-  ReleaseAddresses();
-  JumpMarks.fill(0);
-  Slots[0] = std::make_unique<AddressRecord>(HeaderRecord());
+  ReleaseAddresses(list);
+  list.JumpMarks.fill(0);
+  list.Slots[0] = std::make_unique<AddressRecord>(HeaderRecord());
   const uint64_t size = fileSize.value_or(bytes.size());
   if (size == 0) {
     result.status = LoadStatus::Empty;
@@ -36,15 +36,15 @@ LoadResult LoadAddresses(std::string_view bytes, const std::function<void()>& sp
     AddressRecord read;
     std::memcpy(static_cast<void*>(&read), bytes.data() + next * kRecordSize, kRecordSize);
     NormaliseRecord(read);
-    if (count > 0) Slots[static_cast<size_t>(count)] = std::make_unique<AddressRecord>(read);
-    else Slot(0) = read;
-    AddressRecord& r = *Slots[static_cast<size_t>(count)];
+    if (count > 0) list.Slots[static_cast<size_t>(count)] = std::make_unique<AddressRecord>(read);
+    else list.Slot(0) = read;
+    AddressRecord& r = *list.Slots[static_cast<size_t>(count)];
     if (next == 0) {
       if (IsHeader(r)) {
         result.hadHeader = true;
       } else {
         // An old headerless file: its first record is the first address.
-        Slots[1] = std::make_unique<AddressRecord>(r);
+        list.Slots[1] = std::make_unique<AddressRecord>(r);
         ++count;
         r = HeaderRecord();
       }
@@ -52,25 +52,25 @@ LoadResult LoadAddresses(std::string_view bytes, const std::function<void()>& sp
     ++next;
     ++count;
   }
-  AddressCount = count - 1;
+  list.AddressCount = count - 1;
   result.truncated = next < static_cast<size_t>(result.recordsInFile);
-  if (AddressCount > 0) SortAddresses(1, AddressCount);
+  if (list.AddressCount > 0) SortAddresses(list, 1, list.AddressCount);
   return result;
 }
 
-std::string SerialiseAddresses() {
-  if (!Slots[0]) Slots[0] = std::make_unique<AddressRecord>();
-  Slot(0) = HeaderRecord();
+std::string SerialiseAddresses(AddressList& list) {
+  if (!list.Slots[0]) list.Slots[0] = std::make_unique<AddressRecord>();
+  list.Slot(0) = HeaderRecord();
   std::string out;
-  out.resize((static_cast<size_t>(AddressCount) + 1) * kRecordSize);
-  for (int32_t i = 0; i <= AddressCount; ++i)
-    std::memcpy(out.data() + static_cast<size_t>(i) * kRecordSize, &Slot(i), kRecordSize);
+  out.resize((static_cast<size_t>(list.AddressCount) + 1) * kRecordSize);
+  for (int32_t i = 0; i <= list.AddressCount; ++i)
+    std::memcpy(out.data() + static_cast<size_t>(i) * kRecordSize, &list.Slot(i), kRecordSize);
   return out;
 }
 
-void StartNewList() {
-  ReleaseAddresses();
-  Slots[0] = std::make_unique<AddressRecord>(HeaderRecord());
+void StartNewList(AddressList& list) {
+  ReleaseAddresses(list);
+  list.Slots[0] = std::make_unique<AddressRecord>(HeaderRecord());
   auto sample = std::make_unique<AddressRecord>();
   AddressRecord& r = *sample;
   r.Name.set("Mustermann");
@@ -82,10 +82,10 @@ void StartNewList() {
   r.Telefon1.set("0123-456789");
   r.eMail.set("max@mustermann.de");
   r.Geboren.set("01.01.1970");
-  Slots[1] = std::move(sample);
-  AddressCount = 1;
-  DataModified = true;
-  JumpMarks.fill(0);
+  list.Slots[1] = std::move(sample);
+  list.AddressCount = 1;
+  list.DataModified = true;
+  list.JumpMarks.fill(0);
 }
 
 }  // namespace store

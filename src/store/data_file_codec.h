@@ -35,7 +35,7 @@ struct LoadResult {
 // fileSize is the size of the whole file when bytes hold only its start
 // (at least kMaxFileRecords records of it); the status and the truncation
 // are judged on it.
-LoadResult LoadAddresses(std::string_view bytes, const std::function<void()>& spinner = {},
+LoadResult LoadAddresses(AddressList& list, std::string_view bytes, const std::function<void()>& spinner = {},
                          std::optional<uint64_t> fileSize = std::nullopt);
 
 // Records the list can take from a file: the header and MaxAddresses
@@ -44,10 +44,10 @@ inline constexpr size_t kMaxFileRecords = static_cast<size_t>(MaxAddresses) + 1;
 
 // A fresh HeaderRecord in slot 0 (allocated if needed), then the bytes of
 // slots 0..AddressCount.
-std::string SerialiseAddresses();
+std::string SerialiseAddresses(AddressList& list);
 
 // The list of a new data file: one sample own address (Land "D"), the header
 // in slot 0, JumpMarks cleared, DataModified set.
-void StartNewList();
+void StartNewList(AddressList& list);
 
 }  // namespace store

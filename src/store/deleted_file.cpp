@@ -1,12 +1,14 @@
 #include "store/deleted_file.h"
 
+#include "platform/program_dir.h"
+
 #include <sys/stat.h>
 
 #include "store/journal.h"
 
 namespace store {
 
-std::string DeletedFilePath() { return SideFileDir() + std::string(kDeletedFileName); }
+std::string DeletedFilePath() { return platform::ProgramDir() + std::string(kDeletedFileName); }
 
 void KeepDeletedAddress(const AddressRecord& record) {
   std::string path = DeletedFilePath();

@@ -11,28 +11,25 @@
 
 namespace store {
 
+struct AddressList;
+
 inline constexpr std::string_view kJournalName = "Pelk.$$$";
 
-// Directory of the journal and of DELETE.DAT, with a trailing '/'. Start-up
-// sets it to the program directory; until then (and when set to "") the
-// directory of the running executable is used.
-void SetSideFileDir(std::string dir);
-std::string SideFileDir();
-// "Pelk.$$$" in the side-file directory for the default data file (Pelk.DAT
-// there, or no DataFileName yet). Another data file keeps its journal beside
+// "Pelk.$$$" in the program directory for the default data file (Pelk.DAT
+// there, or no DataFileName of the list yet). Another data file keeps its journal beside
 // it, its own name + ".$$$": a copy working on another file must never be
 // offered, or delete, the unsaved work of this one.
-std::string JournalPath();
+std::string JournalPath(const AddressList& list);
 
 // Appends one record, fsynced before returning. A failure throws
 // platform::RuntimeError (the program ends with the runtime error report).
 // Does nothing in read-only mode: the journal belongs to the copy that holds
 // the lock.
-void AppendJournal(const AddressRecord& record);
+void AppendJournal(const AddressList& list, const AddressRecord& record);
 // Deletes the journal; a missing journal is no error. Does nothing in
 // read-only mode, for the same reason.
-void DeleteJournal();
-bool JournalExists();
+void DeleteJournal(const AddressList& list);
+bool JournalExists(const AddressList& list);
 
 // The whole records found in a journal's bytes, each normalised; header
 // records are skipped. A torn last record (a crash in the middle of an

@@ -75,4 +75,10 @@ bool AskYesNo(int answerRow = 4, bool germanOnly = false, uint8_t extraYesScan =
 // questions that write their own answer line.
 bool ReadYesNo(bool germanOnly = false, uint8_t extraYesScan = 0);
 
+// The key loop of every yes/no question, telling Esc from N. byLanguage: J
+// and Y both end the question, and only the letter of the current language
+// is a yes (J in German, Y in English).
+enum class Answer { Yes, No, Escape };
+Answer ReadAnswer(bool germanOnly = false, uint8_t extraYesScan = 0, bool byLanguage = false);
+
 }  // namespace tui

@@ -1,4 +1,5 @@
 #include "platform/cp850.h"
+#include "platform/key_codes.h"
 #include "tui/dialogs.h"
 #include "tui/screen.h"
 
@@ -6,19 +7,27 @@ namespace tui {
 
 using namespace platform::literals;
 
-bool ReadYesNo(bool germanOnly, uint8_t extraYesScan) {
-  bool yAsJ = !germanOnly && English();
+Answer ReadAnswer(bool germanOnly, uint8_t extraYesScan, bool byLanguage) {
+  const bool english = !germanOnly && English();
   for (;;) {
     uint8_t key = UpKey(ReadKey());
-    if (key == 0) {
-      uint8_t scan = ReadKey();
-      if (extraYesScan != 0 && scan == extraYesScan) return true;
+    if (key == keys::kExtended) {
+      const uint8_t scan = ReadKey();
+      if (extraYesScan != 0 && scan == extraYesScan) return Answer::Yes;
       continue;
     }
-    if (yAsJ && key == 'Y') key = 'J';
-    if (key == 'J') return true;
-    if (key == 'N' || key == 0x1B) return false;
+    if (key == keys::kEsc) return Answer::Escape;
+    if (key == 'N') return Answer::No;
+    if (byLanguage) {
+      if (key == 'J' || key == 'Y') return key == (english ? 'Y' : 'J') ? Answer::Yes : Answer::No;
+      continue;
+    }
+    if (key == 'J' || (english && key == 'Y')) return Answer::Yes;
   }
+}
+
+bool ReadYesNo(bool germanOnly, uint8_t extraYesScan) {
+  return ReadAnswer(germanOnly, extraYesScan) == Answer::Yes;
 }
 
 bool AskYesNo(int answerRow, bool germanOnly, uint8_t extraYesScan) {

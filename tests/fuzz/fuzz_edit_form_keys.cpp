@@ -13,11 +13,11 @@
 #include <memory>
 #include <string>
 
-#include "app/config.h"
+#include "core/config.h"
 #include "pelk_fuzz_setup.h"
-#include "app/log.h"
-#include "app/program_dir.h"
-#include "app/run_flags.h"
+#include "core/log.h"
+#include "platform/program_dir.h"
+#include "core/run_flags.h"
 #include "edit/address_form.h"
 #include "edit/birthday.h"
 #include "platform/clock.h"
@@ -60,7 +60,7 @@ void Fill() {
   store::AddressCount = i;
   store::SetOwnAddress(store::Slot(2), true);
   store::SetJumpMark(store::Slot(3), 4);
-  store::RebuildJumpMarks();
+  store::RebuildJumpMarks(store::TheList);
   store::CurrentIndex = 2;
   store::OwnAddressIndex = 2;
   store::DataFileName = g_dir + "Pelk.DAT";
@@ -92,7 +92,7 @@ void Check(int32_t countBefore, bool add) {
     own += store::IsOwnAddress(r);
   }
   if (own > 1) std::abort();
-  if (store::OwnAddressIndex != store::FindOwnAddress()) std::abort();
+  if (store::OwnAddressIndex != store::FindOwnAddress(store::TheList)) std::abort();
   if (added && store::Slot(store::CurrentIndex).Name.view().empty()) std::abort();
   if (tui::WindowDepth() != 1) std::abort();
 }
@@ -109,8 +109,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   tui::ApplyColors(tui::kDefaultColors);
   const uint8_t mode = data[0];
   tui::SetLanguage(mode & 1 ? tui::Language::English : tui::Language::German);
-  app::TheConfig().GROSSBUCHSTABE = mode & 2;
-  app::TheConfig().SOFORTSICHERN = mode & 4;
+  core::TheConfig().GROSSBUCHSTABE = mode & 2;
+  core::TheConfig().SOFORTSICHERN = mode & 4;
   const bool add = mode & 8;
   const uint32_t filters[4] = {store::kAllGroups, store::kAllGroups | 0x2, 0x1, 0x6};
   store::GroupFilter = filters[(mode >> 4) & 3];

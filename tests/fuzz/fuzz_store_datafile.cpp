@@ -28,8 +28,8 @@ std::vector<std::string> Records(const std::string& image) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string_view bytes(reinterpret_cast<const char*>(data), size);
-  store::ResetList();
-  const store::LoadResult r = store::LoadAddresses(bytes);
+  store::ResetList(store::TheList);
+  const store::LoadResult r = store::LoadAddresses(store::TheList, bytes);
   if (size == 0) {
     Check(r.status == store::LoadStatus::Empty && store::AddressCount == 0);
     return 0;
@@ -53,27 +53,27 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   }
   // The searches must stay inside the list for any text.
   const std::string_view query = bytes.substr(0, 40);
-  int32_t found = store::FindByPrefix(query);
+  int32_t found = store::FindByPrefix(store::TheList, query);
   Check(found >= 0 && found <= store::AddressCount);
-  found = store::FindByInitial(data[0]);
+  found = store::FindByInitial(store::TheList, data[0]);
   Check(found >= 0 && found <= store::AddressCount);
 
   // Bytes that stop short of the size the file claims: a read error.
   if (size / store::kRecordSize < store::kMaxFileRecords) {
-    const std::string before = store::SerialiseAddresses();
-    const store::LoadResult shortRead = store::LoadAddresses(bytes, {}, uint64_t{size} + store::kRecordSize);
+    const std::string before = store::SerialiseAddresses(store::TheList);
+    const store::LoadResult shortRead = store::LoadAddresses(store::TheList, bytes, {}, uint64_t{size} + store::kRecordSize);
     Check(shortRead.status == store::LoadStatus::ReadError && store::AddressCount == 0);
-    store::LoadAddresses(bytes);
-    Check(store::SerialiseAddresses() == before);
+    store::LoadAddresses(store::TheList, bytes);
+    Check(store::SerialiseAddresses(store::TheList) == before);
   }
 
-  const std::string image = store::SerialiseAddresses();
+  const std::string image = store::SerialiseAddresses(store::TheList);
   Check(image.size() == (static_cast<size_t>(store::AddressCount) + 1) * store::kRecordSize);
   // Read back, the same records come out (equal keys may change places: the
   // sort is not stable).
-  store::LoadAddresses(image);
-  const std::string again = store::SerialiseAddresses();
+  store::LoadAddresses(store::TheList, image);
+  const std::string again = store::SerialiseAddresses(store::TheList);
   Check(Records(again) == Records(image));
-  store::ResetList();
+  store::ResetList(store::TheList);
   return 0;
 }

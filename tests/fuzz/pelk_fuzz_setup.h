@@ -9,10 +9,10 @@
 #include <string>
 #include <unistd.h>
 
-#include "app/config.h"
-#include "app/log.h"
-#include "app/program_dir.h"
-#include "app/run_flags.h"
+#include "core/config.h"
+#include "core/log.h"
+#include "platform/program_dir.h"
+#include "core/run_flags.h"
 #include "platform/clock.h"
 #include "store/address_list.h"
 #include "store/journal.h"
@@ -38,12 +38,12 @@ inline const std::string& PreparePelk() {
       std::filesystem::remove_all(ScratchDir(), ec);
     });
     platform::SetClock(std::make_unique<platform::FakeClock>());
-    app::SetProgramDir(ScratchDir());
-    store::SetSideFileDir(ScratchDir());
-    app::LoadDefaults();
-    app::LogOn = false;
-    app::BackupDone = true;
-    app::ExportDone = true;
+    platform::SetProgramDir(ScratchDir());
+    platform::SetProgramDir(ScratchDir());
+    core::LoadDefaults();
+    core::LogOn = false;
+    core::BackupDone = true;
+    core::ExportDone = true;
     return true;
   }();
   (void)done;

@@ -17,10 +17,10 @@
 #include <string_view>
 #include <vector>
 
-#include "app/config.h"
-#include "app/log.h"
-#include "app/program_dir.h"
-#include "app/run_flags.h"
+#include "core/config.h"
+#include "core/log.h"
+#include "platform/program_dir.h"
+#include "core/run_flags.h"
 #include "edit/address_form.h"
 #include "platform/clock.h"
 #include "platform/virtual_console.h"
@@ -85,7 +85,7 @@ class EditFormTest : public ::testing::Test {
 
   // The addresses in sorted order; the main screen shows the first.
   void SetList(std::initializer_list<Person> people) {
-    store::ResetList();
+    store::ResetList(store::TheList);
     store::Slots[0] = std::make_unique<store::AddressRecord>(store::HeaderRecord());
     int32_t i = 0;
     for (const Person& p : people) {
@@ -98,7 +98,7 @@ class EditFormTest : public ::testing::Test {
     }
     store::AddressCount = i;
     store::CurrentIndex = 1;
-    store::OwnAddressIndex = store::FindOwnAddress();
+    store::OwnAddressIndex = store::FindOwnAddress(store::TheList);
     screen::ComputeAllGroupStats();
     screen::DrawAddressWindow();
     screen::ShowAddress(1, tui::Color(tui::kScreenColor));

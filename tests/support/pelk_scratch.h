@@ -8,10 +8,10 @@
 #include <filesystem>
 #include <string>
 
-#include "app/config.h"
-#include "app/log.h"
-#include "app/program_dir.h"
-#include "app/run_flags.h"
+#include "core/config.h"
+#include "core/log.h"
+#include "platform/program_dir.h"
+#include "core/run_flags.h"
 #include "store/address_list.h"
 #include "store/journal.h"
 
@@ -21,20 +21,20 @@ namespace testsupport {
 inline std::string MakePelkScratch(const char* tag) {
   std::string templ = std::string("/tmp/pelk-") + tag + "-XXXXXX";
   std::string dir = ::mkdtemp(templ.data()) ? templ + "/" : std::string("/tmp/");
-  app::SetProgramDir(dir);
-  store::SetSideFileDir(dir);
-  app::LoadDefaults();
-  app::LogOn = true;
-  app::BackupDone = true;
-  app::ExportDone = true;
-  store::ResetList();
+  platform::SetProgramDir(dir);
+  platform::SetProgramDir(dir);
+  core::LoadDefaults();
+  core::LogOn = true;
+  core::BackupDone = true;
+  core::ExportDone = true;
+  store::ResetList(store::TheList);
   store::ReadOnlyMode = false;
   store::DataFileName = dir + "Pelk.DAT";
   return dir;
 }
 
 inline void RemovePelkScratch(const std::string& dir) {
-  store::ResetList();
+  store::ResetList(store::TheList);
   std::error_code ec;
   if (dir != "/tmp/") std::filesystem::remove_all(dir, ec);
 }

@@ -15,10 +15,10 @@
 #include <string>
 #include <string_view>
 
-#include "app/config.h"
-#include "app/log.h"
-#include "app/program_dir.h"
-#include "app/run_flags.h"
+#include "core/config.h"
+#include "core/log.h"
+#include "platform/program_dir.h"
+#include "core/run_flags.h"
 #include "store/address_list.h"
 #include "store/journal.h"
 #include "support/tui_screen_fixture.h"
@@ -47,14 +47,14 @@ class ListScreenTest : public tuitest::ScreenTest {
     dir = testsupport::MakePelkScratch("screen");
   }
   void TearDown() override {
-    store::ResetList();
+    store::ResetList(store::TheList);
     tuitest::ScreenTest::TearDown();
     testsupport::RemovePelkScratch(dir);
   }
 
   // Addresses in the given (already sorted) order, slot 0 the header.
   void SetList(std::initializer_list<Person> people) {
-    store::ResetList();
+    store::ResetList(store::TheList);
     store::Slots[0] = std::make_unique<store::AddressRecord>(store::HeaderRecord());
     int32_t i = 0;
     for (const Person& p : people) store::Slots[static_cast<size_t>(++i)] = MakeRecord(p.name, p.vorname, p.groups);
@@ -63,7 +63,7 @@ class ListScreenTest : public tuitest::ScreenTest {
   }
   // n addresses "A0001" … in order, none in a group.
   void SetNumberedList(int n) {
-    store::ResetList();
+    store::ResetList(store::TheList);
     store::Slots[0] = std::make_unique<store::AddressRecord>(store::HeaderRecord());
     for (int i = 1; i <= n; ++i) {
       char name[16];

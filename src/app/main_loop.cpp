@@ -1,0 +1,183 @@
+#include "app/main_loop.h"
+
+#include "calendar/birthday_reminder.h"
+#include "calendar/calendar_view.h"
+#include "calendar/reminder_days.h"
+#include "core/backup_ui.h"
+#include "core/config.h"
+#include "core/data_file.h"
+#include "core/quit.h"
+#include "core/read_only.h"
+#include "edit/address_commands.h"
+#include "export/address_file.h"
+#include "export/export_menu.h"
+#include "notes/call_remarks.h"
+#include "notes/memo_commands.h"
+#include "platform/clock.h"
+#include "platform/console.h"
+#include "platform/key_codes.h"
+#include "screen/key_bar.h"
+#include "screen/main_screen.h"
+#include "screen/navigation.h"
+#include "shell/shell_menu.h"
+#include "store/address_list.h"
+#include "tel/caller_id.h"
+#include "tel/phone_number.h"
+#include "tui/dialogs.h"
+#include "tui/screen.h"
+
+namespace app {
+
+namespace {
+
+uint8_t ScreenColor() { return tui::Color(tui::kScreenColor); }
+
+std::string& SearchText() { return screen::QuickSearch().SearchText; }
+
+void SaveNow() {
+  // Another copy owns the data file: writing it would destroy that copy's work.
+  if (store::ReadOnlyMode) {
+    core::ShowReadOnlyNotice();
+    return;
+  }
+  if (!store::DataModified) return;
+  if (core::WriteAddressFile(false)) store::DataModified = false;
+}
+
+// F3 and Ctrl-E: the export menu takes the place of the address window.
+void ExportCommand() {
+  tui::CloseWindow();
+  exports::ExportMenu(store::TheList);
+  screen::DrawAddressWindow();
+  screen::ShowAddress(store::CurrentIndex, ScreenColor());
+}
+
+}  // namespace
+
+bool HandleExtendedKey(uint8_t scan) {
+  using namespace keys;
+  switch (scan) {
+    case kRight: case kDown: screen::MoveTo(screen::NextInSelection()); break;
+    case kLeft: case kUp: screen::MoveTo(screen::PreviousInSelection()); break;
+    case kHome: screen::MoveTo(screen::FirstInSelection()); break;
+    case kEnd: screen::MoveTo(screen::LastInSelection()); break;
+    case kPgDn: screen::NextInitial(); break;
+    case kPgUp: screen::PreviousInitial(); break;
+    case kIns: edit::InsertAddress(); break;
+    case kDel: case kF8: edit::DeleteAddress(); break;
+    case kAltE: edit::MarkOwn(); break;
+    case ShiftF(2): SaveNow(); break;
+    case kF3: ExportCommand(); break;
+    case kAltW: exports::WriteAddressToFile(store::TheList); break;
+    case kAltJ: tel::JumpToLastCaller(store::TheList); break;
+    case kAltX: case kF10:
+      core::WaitForBackgroundWork();
+      return true;
+    case AltDigit(8): screen::ClearJumpMarksOfCurrent(); break;
+    case kF4:
+      notes::EditMemo(store::TheList);
+      screen::ShowAddress(store::CurrentIndex, ScreenColor());
+      break;
+    case kAltM: notes::DeleteMemo(store::TheList, store::CurrentIndex); break;
+    case kF6: notes::OpenCallRemarks(store::TheList, false); break;
+    case kF5: calendar::ShowCalendar(store::TheList); break;
+    case kAltT: calendar::SetReminderDays(store::TheList); break;
+    case ShiftF(6): notes::OpenCallRemarks(store::TheList, true); break;
+    default:
+      if (scan >= CtrlF(1) && scan <= CtrlF(9)) {
+        screen::ToggleGroup(scan - CtrlF(1) + 1);
+      } else if (scan >= AltDigit(1) && scan <= AltDigit(7)) {
+        screen::JumpMark(scan - AltDigit(1) + 1);
+      }
+      // F1 help, F2 browse list, F4 memo, F6/Shift-F6 call
+      // remarks, F7/Alt-S search, F9 information, Alt-Q sound,
+      // Alt-M memo delete, Alt-G
+      // groups, Alt-K copy, Alt-9 marks: their features are not built yet.
+      break;
+  }
+  return false;
+}
+
+void HandleOrdinaryKey(uint8_t key) {
+  if (screen::IsSearchChar(key)) {
+    screen::QuickSearchKey(key, false);
+    return;
+  }
+  switch (key) {
+    case keys::kEsc:
+    case keys::kCtrlN:
+      SearchText().clear();
+      break;
+    case keys::kBackspace:  // with Ctrl: Ctrl-H, the shell menu
+      if (tui::CtrlHeld()) shell::ShellMenu(store::TheList);
+      else screen::QuickSearchKey(key, true);
+      break;
+    case keys::kCtrlA:
+      notes::DeleteAllMemos(store::TheList);
+      break;
+    case keys::kEnter:
+      edit::EditCurrent();
+      break;
+    case keys::kCtrlE:  // as F3
+      ExportCommand();
+      break;
+    case keys::kCtrlB:  // sound toggle
+    case '*':           // own address
+    case keys::kTab:
+    case keys::kCtrlL:  // log toggle
+      break;
+    // Telephone numbers 1-3 and the shifted digits: nothing dials, so
+    // looking at the number is all these keys do.
+    case '1': case '2': case '3':
+      (void)tel::TestTelephone(store::TheList, key - '0');
+      break;
+    case '!': case '"': case keys::kCtrlU:
+      (void)tel::TestTelephone(store::TheList, key == '!' ? 1 : key == '"' ? 2 : 3);
+      break;
+    default:
+      SearchText().clear();
+      break;
+  }
+}
+
+bool HandleKey(uint8_t key) {
+  key = tui::UpKey(key);
+  if (key == keys::kExtended) {
+    SearchText().clear();
+    return HandleExtendedKey(tui::ReadKey());
+  }
+  HandleOrdinaryKey(key);
+  return false;
+}
+
+void RunMainLoop() {
+  store::OwnAddressIndex = store::FindOwnAddress(store::TheList);
+  store::CurrentIndex = 1;
+  if (core::TheConfig().TAGE > 0) calendar::RemindBirthdays(store::TheList);
+  SearchText().clear();
+  screen::ShowAddress(store::CurrentIndex, ScreenColor());
+  screen::DrawKeyBar(screen::KeyBarMain);
+  if (store::OwnAddressIndex == 0) edit::RemindOwnAddress();
+  const int numLock = core::TheConfig().NUMLOCK;
+  if (numLock == 1) platform::TheConsole().SetNumLock(true);
+  if (numLock == 0) platform::TheConsole().SetNumLock(false);
+
+  for (;;) {
+    if (SearchText().empty()) screen::ShowNames(ScreenColor());
+    int64_t idleStart = platform::NowMs();
+    while (!tui::KeyPressed()) {
+      core::PollBackupNotices();
+      // The screen saver (SCREENSAVER seconds) joins here once it exists.
+      if (platform::NowMs() - idleStart > screen::kSearchTimeoutMs && !SearchText().empty()) {
+        SearchText().clear();
+        screen::ShowNames(ScreenColor());
+      }
+      platform::SleepMs(2);
+    }
+    const bool quit = HandleKey(tui::ReadKey());
+    tui::FlushKeys();
+    if (quit) return;
+  }
+}
+
+}  // namespace app

@@ -1,9 +1,0 @@
-// The notice shown instead of an operation that read-only mode forbids.
-#pragma once
-
-namespace app {
-
-// "[Read-Only, remeber?]": beeps, waits for a key, closes.
-void ShowReadOnlyNotice();
-
-}  // namespace app

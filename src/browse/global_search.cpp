@@ -1,0 +1,143 @@
+#include "browse/global_search.h"
+
+#include <array>
+
+#include "browse/wildcard.h"
+#include "core/config.h"
+#include "edit/form_fields.h"
+#include "platform/cp850.h"
+#include "platform/key_codes.h"
+#include "screen/main_screen.h"
+#include "store/address_list.h"
+#include "tui/dialogs.h"
+#include "tui/field_editor.h"
+#include "tui/screen.h"
+
+using namespace platform::literals;
+
+namespace browse {
+
+namespace {
+
+constexpr size_t kMaxSearchWord = 40;
+constexpr int kInputColumn = 13, kInputRow = 2, kInputWidth = 30;
+
+// The 18 fields in form order, read without copying.
+using FieldView = std::string_view (*)(const store::AddressRecord&);
+template <auto Member>
+std::string_view View(const store::AddressRecord& r) {
+  return (r.*Member).view();
+}
+using R = store::AddressRecord;
+constexpr std::array<FieldView, edit::kFormFields> kFields = {
+    &View<&R::Name>,      &View<&R::Vorname>,   &View<&R::Strasse>,   &View<&R::Land>,
+    &View<&R::PLZ>,       &View<&R::Ort>,       &View<&R::Telefon1>,  &View<&R::TelefonK1>,
+    &View<&R::Telefon2>,  &View<&R::TelefonK2>, &View<&R::Telefon3>,  &View<&R::TelefonK3>,
+    &View<&R::Fax>,       &View<&R::Geboren>,   &View<&R::eMail>,     &View<&R::User0>,
+    &View<&R::User1>,     &View<&R::User2>,
+};
+
+// The word as the box offers it again: without one leading and one trailing star.
+std::string Unframed(std::string word) {
+  if (!word.empty() && word.back() == '*') word.pop_back();
+  if (!word.empty() && word.front() == '*') word.erase(0, 1);
+  return word;
+}
+
+std::string Framed(std::string word) {
+  if (word.empty() || word.front() != '*') word.insert(0, 1, '*');
+  if (word.back() != '*') word += '*';
+  return word;
+}
+
+}  // namespace
+
+SearchState& Search() {
+  static SearchState state;
+  return state;
+}
+
+void GlobalSearch(store::AddressList& list) {
+  const int rows = tui::ScreenRows();
+  const uint8_t dialog = tui::Color(tui::kDialogColor);
+  const uint8_t edit = tui::Color(tui::kEditColor);
+  std::string& last = Search().LastSearchWord;
+
+  tui::OpenWindow(18, rows - 7, 62, rows - 3, dialog,
+                  tui::ByLanguage("[Wildcard Suche]"_cp, "[Wildcard Search]"_cp));
+  tui::WriteAt(2, 2, tui::ByLanguage("Suchwort : "_cp, "Search   : "_cp), dialog);
+  tui::SetEditCursor(tui::FieldEditor().InsertMode);
+  tui::WriteAt(kInputColumn, kInputRow, tui::Replicate(kInputWidth, ' '), edit);
+  if (core::TheConfig().SEARCHSTR == 1)
+    tui::WriteAt(kInputColumn, kInputRow, Unframed(last).substr(0, kInputWidth), edit);
+  else
+    last.clear();
+
+  const tui::FieldResult r = tui::EditField(kInputColumn, kInputRow, kInputWidth, edit, false);
+  std::string word = store::CollationKey(r.text);
+  if (word.size() > kMaxSearchWord) word.resize(kMaxSearchWord);
+  last = word;
+  tui::CloseWindow();
+  tui::HideCursor();
+  if (word.empty() || r.exit == tui::ExitEscape) return;
+
+  last = Framed(word);
+  SearchAddresses(list, last);
+}
+
+bool SearchAddresses(store::AddressList& list, std::string_view pattern, const SearchHit& onHit) {
+  // One buffer for the upper-cased fields: the walk over a full list must not
+  // allocate per field.
+  std::string key;
+  key.reserve(256);
+  for (int32_t i = 1; i <= list.AddressCount; ++i) {
+    for (int f = 0; f < edit::kFormFields; ++f) {
+      const std::string_view text = kFields[size_t(f)](list.Slot(i));
+      key.assign(text);
+      for (char& c : key) c = store::CollationChar(c);
+      if (WildcardDistance(1, pattern, key) != 0) continue;
+      if (!onHit(i, f, key)) return false;
+    }
+  }
+  tui::Beep();
+  return true;
+}
+
+bool SearchAddresses(store::AddressList& list, std::string_view pattern) {
+  return SearchAddresses(list, pattern, [&list](int index, int field, std::string_view text) {
+    return ShowSearchHit(list, index, field, text);
+  });
+}
+
+bool ShowSearchHit(store::AddressList& list, int index, int field, std::string_view text) {
+  const uint8_t screenColor = tui::Color(tui::kScreenColor);
+  const uint8_t dialog = tui::Color(tui::kDialogColor);
+  const uint8_t accent = tui::Color(tui::kDialogAccentColor);
+  list.CurrentIndex = index;
+  screen::ShowAddress(index, screenColor);
+  const edit::FormField& f = edit::FormFields()[size_t(field)];
+  tui::WriteAbs(screen::kAddrX1 + f.x, screen::kAddrY1 + f.y, text, dialog);
+
+  const int rows = tui::ScreenRows();
+  tui::OpenWindow(22, rows - 7, 58, rows - 3, dialog);
+  tui::WriteHotkeys(3, 2, tui::ByLanguage("Suche [A^]bbrechen [W^]iederholen"_cp, "[A^]bort [R^]epeat search"_cp),
+                    accent);
+  bool goOn = false;
+  for (;;) {
+    const uint8_t key = tui::UpKey(tui::ReadKey());
+    if (key == keys::kExtended) {
+      (void)tui::ReadKey();
+      continue;
+    }
+    if (key == 'W' || (tui::English() && key == 'R')) {
+      goOn = true;
+      break;
+    }
+    if (key == 'A' || key == keys::kEsc) break;
+  }
+  tui::CloseWindow();
+  if (!goOn) screen::ShowAddress(index, screenColor);
+  return goOn;
+}
+
+}  // namespace browse

@@ -1,0 +1,96 @@
+#include "core/backup_ui.h"
+
+#include <algorithm>
+#include <string>
+
+#include "core/config.h"
+#include "core/paths.h"
+#include "platform/program_dir.h"
+#include "core/run_flags.h"
+#include "platform/clock.h"
+#include "platform/cp850.h"
+#include "platform/instance_lock.h"
+#include "platform/runtime_error.h"
+#include "store/address_list.h"
+#include "store/backup.h"
+#include "store/deleted_file.h"
+#include "store/journal.h"
+#include "tui/dialogs.h"
+#include "tui/screen.h"
+
+namespace core {
+
+using namespace platform::literals;
+
+namespace {
+
+void ShowDirectoryMissing() {
+  const std::string path = "BackUpPfad = " + ShortenPath(42, TheConfig().BACKUPPFAD);
+  if (tui::English())
+    tui::MessageBox("[Hoppla!]",
+                    {path, "", "Path not found!", "", "You must give an existing path in »Pelk.CFG« to"_cp,
+                     "use the backup function of Pelk."},
+                    true, 10, 6, 70, 17);
+  else
+    tui::MessageBox("[Hoppla!]",
+                    {path, "", "Kann diesen Pfad nicht finden!", "",
+                     "Um die BackUp Funktion zu nutzen, muß ein gültiger"_cp, "Pfad in »Pelk.CFG« angegeben werden."_cp},
+                    true, 10, 6, 70, 17);
+}
+
+}  // namespace
+
+void StartBackup() {
+  const Config& cfg = TheConfig();
+  if (cfg.BACKUPNUM <= 0) {
+    BackupDone = true;
+    return;
+  }
+  store::BackupJob job;
+  job.dataFileName = store::DataFileName;
+  job.backupDir = cfg.BACKUPPFAD;
+  job.backupNum = std::min(cfg.BACKUPNUM, store::kMaxBackups);
+  // Files that share the backups' name pattern when the backup directory is
+  // the program's or the data file's own: never rotated away. The default
+  // configuration, data file and journal count even when /C: or /D: name
+  // others: they hold the work of the runs without them.
+  job.liveFiles = {store::DataFileName,
+                   store::JournalPath(store::TheList),
+                   ConfigFileName,
+                   platform::ProgramDir() + "Pelk.CFG",
+                   platform::ProgramDir() + "Pelk.DAT",
+                   platform::ProgramDir() + std::string(store::kJournalName),
+                   platform::ProgramDir() + "Pelk.LOG",
+                   platform::LockFileName(store::DataFileName),
+                   store::DeletedFilePath()};
+  // The thread writes this copy, so that the user may go on editing.
+  job.records.reserve(static_cast<size_t>(store::AddressCount) + 1);
+  job.records.push_back(store::HeaderRecord());
+  for (int32_t i = 1; i <= store::AddressCount; ++i) job.records.push_back(store::Slot(i));
+  store::StartBackupThread(std::move(job), &BackupDone);
+}
+
+void PollBackupNotices() {
+  if (store::TheBackupStatus.directoryMissing.exchange(false)) ShowDirectoryMissing();
+  if (int code = store::TheBackupStatus.writeError.exchange(0); code != 0)
+    throw platform::RuntimeError(code, "backup write");
+}
+
+void WaitForBackup() {
+  if (!BackupDone) {
+    const uint8_t dialog = tui::Color(tui::kDialogColor);
+    tui::OpenWindow(17, 7, 63, 11, dialog, "[Daten BackUp]");
+    tui::WriteCentered(2,
+                       tui::ByLanguage("BackUp noch nicht beendet! Bitte warten.", "Still writing backup file! Please wait."),
+                       dialog);
+    tui::Beep();
+    while (!BackupDone) {
+      while (tui::KeyPressed()) tui::ReadKey();
+      platform::SleepMs(3);
+    }
+    tui::CloseWindow();
+  }
+  store::JoinBackupThread();
+}
+
+}  // namespace core

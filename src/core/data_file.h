@@ -1,0 +1,26 @@
+// Reading and writing the data file with their windows.
+#pragma once
+
+#include <functional>
+
+namespace core {
+
+// Called while the read window shows the spinner (after each step) and while
+// the write box is up: the screen tests look at the windows then.
+extern std::function<void()> DataFileScreenHook;
+
+// Fills the address list from store::DataFileName: the start-up banner, the
+// progress window, the new-file window for a missing or empty file, the
+// warning for a file holding more addresses than the list keeps (the run is
+// then read-only). A file that cannot be read shows "[Lese Fehler]" and ends
+// the program (platform::RuntimeError with code 0) without writing anything.
+void ReadAddressFile();
+
+// Writes header and all addresses to store::DataFileName as an atomic
+// replacement, then deletes the journal; with release the records are freed
+// afterwards. In read-only mode nothing is written (and the journal is kept);
+// the result says whether the file was written, so that callers clear
+// DataModified only then. Fatal errors end the program.
+bool WriteAddressFile(bool release);
+
+}  // namespace core

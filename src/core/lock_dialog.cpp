@@ -1,0 +1,96 @@
+#include "core/lock_dialog.h"
+
+#include <array>
+#include <string>
+
+#include "core/paths.h"
+#include "platform/cp850.h"
+#include "platform/instance_lock.h"
+#include "store/address_list.h"
+#include "tui/dialogs.h"
+#include "tui/screen.h"
+
+namespace core {
+
+using namespace platform::literals;
+
+namespace {
+
+constexpr int kChoiceColumn = 3;
+constexpr int kFirstChoiceRow = 5;
+
+std::array<std::string_view, 3> Choices() {
+  if (tui::English())
+    return {"exit Pelk - I'll check it out", "start Pelk, but data cannot be changed (read noly mode)",
+            "start Pelk on my own risk (read + write mode)"};
+  return {"Pelk beenden - Ich schau lieber noch mal nach"_cp,
+          "Pelk starten, es können aber keine Daten geändert werden (nur lesen)"_cp,
+          "Pelk auf eigenes Risiko trotzdem starten (lesen+schreiben)"_cp};
+}
+
+void ShowSelection(int selected) {
+  for (int i = 0; i < 3; ++i)
+    tui::Recolor(2, kFirstChoiceRow + i, 73, tui::Color(i == selected ? tui::kDialogColor : tui::kScreenColor));
+}
+
+}  // namespace
+
+LockChoice LockDialog() {
+  const uint8_t normal = tui::Color(tui::kScreenColor);
+  const uint8_t label = tui::Color(tui::kLabelColor);
+  tui::OpenCenteredWindow(76, 9, 0, normal, "[Semaphore detected]");
+  tui::WriteCentered(2, ShortenPath(50, store::DataFileName), label);
+  tui::WriteCentered(3,
+                     tui::ByLanguage("wird höchst wahrscheinlich bereits in einem anderen Task verwendet!"_cp,
+                                     "is used in an other task!"),
+                     label);
+  auto choices = Choices();
+  for (int i = 0; i < 3; ++i) tui::WriteAt(kChoiceColumn, kFirstChoiceRow + i, choices[static_cast<size_t>(i)], normal);
+  int selected = 0;
+  ShowSelection(selected);
+  tui::Beep();
+
+  bool confirmed = false;
+  for (;;) {
+    uint8_t key = tui::UpKey(tui::ReadKey());
+    if (key == 0x0D) {
+      confirmed = true;
+      break;
+    }
+    if (key == 0x1B) break;
+    if (key != 0) continue;
+    switch (tui::ReadKey()) {
+      case 0x50: selected = (selected + 1) % 3; break;  // Down
+      case 0x48: selected = (selected + 2) % 3; break;  // Up
+      case 0x47: selected = 0; break;                   // Home
+      case 0x4F: selected = 2; break;                   // End
+      default: continue;
+    }
+    ShowSelection(selected);
+  }
+  tui::CloseWindow();
+
+  if (!confirmed) return LockChoice::Exit;
+  switch (selected) {
+    case 1:
+      store::ReadOnlyMode = true;
+      return LockChoice::ReadOnly;
+    case 2:
+      store::ReadOnlyMode = false;
+      platform::ReleaseInstanceLock();
+      return LockChoice::ReadWrite;
+    default:
+      return LockChoice::Exit;
+  }
+}
+
+bool TakeInstanceLock() {
+  if (!platform::AcquireInstanceLock(store::DataFileName)) return true;
+  return LockDialog() != LockChoice::Exit;
+}
+
+void ReleaseLockAtExit() {
+  if (!store::ReadOnlyMode) platform::ReleaseInstanceLock();
+}
+
+}  // namespace core

@@ -1,0 +1,20 @@
+#include "core/read_only.h"
+
+#include "core/paths.h"
+#include "platform/cp850.h"
+#include "store/address_list.h"
+#include "tui/dialogs.h"
+#include "tui/screen.h"
+
+namespace core {
+
+using namespace platform::literals;
+
+void ShowReadOnlyNotice() {
+  tui::MessageBox("[Read-Only, remeber?]",
+                  {ShortenPath(35, store::DataFileName),
+                   tui::ByLanguage("Läuft bereits in einem anderen Task"_cp, "Another task is using the data right now")},
+                  true, 20, 9, 60, 16);
+}
+
+}  // namespace core

@@ -1,0 +1,161 @@
+#include "edit/address_commands.h"
+
+#include "core/config.h"
+#include "core/log.h"
+#include "core/read_only.h"
+#include "edit/address_form.h"
+#include "notes/memo_commands.h"
+#include "platform/cp850.h"
+#include "platform/files.h"
+#include "platform/key_codes.h"
+#include "screen/group_stats.h"
+#include "screen/key_bar.h"
+#include "screen/main_screen.h"
+#include "screen/navigation.h"
+#include "store/address_list.h"
+#include "store/deleted_file.h"
+#include "tui/dialogs.h"
+#include "tui/screen.h"
+
+using namespace platform::literals;
+
+namespace edit {
+
+namespace {
+
+void Show() { screen::ShowAddress(store::CurrentIndex, tui::Color(tui::kScreenColor)); }
+
+bool CurrentIsAddress() { return store::CurrentIndex >= 1 && store::CurrentIndex <= store::AddressCount; }
+
+}  // namespace
+
+void InsertAddress() {
+  if (store::ReadOnlyMode) {
+    core::ShowReadOnlyNotice();
+    return;
+  }
+  const uint64_t needed = (static_cast<uint64_t>(store::AddressCount) + 1) * store::kRecordSize;
+  const auto free = platform::FreeBytes(store::DataFileName);
+  const bool spaceOk = free.has_value() && *free > needed;
+  if (store::AddressCount + 1 <= store::MaxAddresses && spaceOk) {
+    NewAddress();
+    store::OwnAddressIndex = store::FindOwnAddress(store::TheList);
+    screen::ComputeAllGroupStats();
+    Show();
+    screen::DrawKeyBar(screen::KeyBarMain);
+    return;
+  }
+  std::string_view text = !spaceOk ? tui::ByLanguage("Nicht mehr genügend Disk - Speicher!"_cp,
+                                                     "Not enought disk - space!"_cp)
+                                   : tui::ByLanguage("Keine weiteren Einträge möglich!"_cp,
+                                                     "No more entries possible!"_cp);
+  tui::MessageBox("", {text}, true, 20, 10, 60, 16);
+}
+
+void EditCurrent() {
+  if (store::ReadOnlyMode) {
+    core::ShowReadOnlyNotice();
+    return;
+  }
+  if (!CurrentIsAddress()) return;
+  EditAddress();
+  screen::ComputeAllGroupStats();
+  screen::QuickSearch().SearchText.clear();
+  Show();
+  screen::DrawKeyBar(screen::KeyBarMain);
+}
+
+bool AskDeleteAddress() {
+  if (!CurrentIsAddress()) return false;
+  const std::string name = store::Slot(store::CurrentIndex).Name.get();
+  const int n = static_cast<int>(name.size());
+  const int rows = tui::ScreenRows();
+  const uint8_t dialog = tui::Color(tui::kDialogColor);
+  const uint8_t accent = tui::Color(tui::kDialogAccentColor);
+  tui::OpenWindow(20 - n / 2, rows - 9, 55 + n / 2 + (n % 2), rows - 3, dialog);
+  std::string_view before = tui::ByLanguage("Soll "_cp, "Really delete "_cp);
+  std::string_view after = tui::ByLanguage(" wirklich gelöscht werden?"_cp, "?"_cp);
+  tui::WriteAt(2, 2, before, dialog);
+  tui::WriteAt(2 + static_cast<int>(before.size()), 2, name, accent);
+  tui::WriteAt(2 + static_cast<int>(before.size() + name.size()), 2, after, dialog);
+  tui::WriteHotkeysCentered(4, tui::ByLanguage("[J^]a [N^]ein"_cp, "[Y^]es [N^]o"_cp), accent);
+  tui::Beep();
+  const bool yes = tui::ReadAnswer(false, keys::kDel, true) == tui::Answer::Yes;
+  tui::CloseWindow();
+  return yes;
+}
+
+void DeleteAddress() {
+  if (store::ReadOnlyMode) {
+    core::ShowReadOnlyNotice();
+    return;
+  }
+  if (store::AddressCount <= 1) {
+    if (tui::English())
+      tui::MessageBox("",
+                      {"If you delete the last address in your address"_cp,
+                       "manager, this program will be useless, so let's"_cp, "keep the last one, ok?"_cp},
+                      true, 12, 9, 68, 17);
+    else
+      tui::MessageBox("",
+                      {"Wenn Du diese Adresse auch noch löschst, scheint"_cp,
+                       "die Adressen Verwaltung ziemlich sinnlos zu sein,"_cp,
+                       "also lassen wir die letzte Adresse stehen, OK?"_cp},
+                      true, 12, 9, 68, 17);
+    return;
+  }
+  if (!AskDeleteAddress()) return;
+
+  // The deletion itself: its memo file (asked once more), log, keep a copy,
+  // take it out of the list.
+  notes::DeleteMemo(store::TheList, store::CurrentIndex);
+  const store::AddressRecord& r = store::Slot(store::CurrentIndex);
+  store::DataModified = true;
+  core::LogAction(std::string("│ Loesche "_cp) + r.Name.get() + " " + r.Vorname.get());
+  if (core::TheConfig().KEEPDELADR) store::KeepDeletedAddress(r);
+  store::RemoveCurrentAddress(store::TheList);
+
+  // Every group's members moved by one, not only the selected ones.
+  screen::ComputeAllGroupStats();
+  if (screen::SelectionEmpty()) {
+    store::GroupFilter = store::kAllGroups;
+    store::CurrentIndex = 1;
+    screen::GroupsEmptiedNotice();
+  }
+  store::OwnAddressIndex = store::FindOwnAddress(store::TheList);
+  if ((store::GroupFilter & store::kGroupAllBit) != 0) {
+    --store::CurrentIndex;
+  } else {
+    do {
+      --store::CurrentIndex;
+    } while (store::CurrentIndex > 0 && !screen::InSelection(store::CurrentIndex));
+  }
+  if (store::CurrentIndex > store::AddressCount) store::CurrentIndex = store::AddressCount;
+  if (store::CurrentIndex <= 0) {
+    store::CurrentIndex = 1;
+    store::CurrentIndex = screen::FirstInSelection();
+  }
+  Show();
+}
+
+void MarkOwn() {
+  if (!CurrentIsAddress()) return;
+  if (MarkOwnAddress()) {
+    store::OwnAddressIndex = store::FindOwnAddress(store::TheList);
+    Show();
+    store::DataModified = true;
+  }
+}
+
+void RemindOwnAddress() {
+  if (tui::English())
+    tui::MessageBox("", {"Still no address marked as your own address."_cp, "Please use Alt-E to mark your address."_cp},
+                    true, 12, 9, 68, 16);
+  else
+    tui::MessageBox("",
+                    {"Noch immer keine Adresse als eigene Adresse"_cp,
+                     "markiert. Bitte mit Alt-E Deine Adresse markieren."_cp},
+                    true, 12, 9, 68, 16);
+}
+
+}  // namespace edit

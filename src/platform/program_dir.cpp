@@ -1,0 +1,56 @@
+#include "platform/program_dir.h"
+
+#include <unistd.h>
+
+#include <climits>
+#include <mutex>
+
+namespace platform {
+
+namespace {
+
+std::string FromExecutable() {
+  char buf[PATH_MAX + 1];
+  ssize_t n = readlink("/proc/self/exe", buf, PATH_MAX);
+  if (n <= 0) return "./";
+  std::string path(buf, size_t(n));
+  size_t slash = path.rfind('/');
+  if (slash == std::string::npos) return "./";
+  return path.substr(0, slash + 1);
+}
+
+// Set before any thread starts (start-up, a test's set-up); read from then on.
+struct ProgramDirState {
+  std::once_flag once;
+  std::string dir;
+  bool set = false;
+};
+
+ProgramDirState& State() {
+  static ProgramDirState state;
+  return state;
+}
+
+}  // namespace
+
+const std::string& ProgramDir() {
+  auto& s = State();
+  std::call_once(s.once, [&] {
+    if (!s.set) s.dir = FromExecutable();
+  });
+  return s.dir;
+}
+
+void SetProgramDir(std::string dir) {
+  auto& s = State();
+  std::call_once(s.once, [] {});
+  if (dir.empty()) {
+    dir = FromExecutable();
+  } else if (dir.back() != '/') {
+    dir += '/';
+  }
+  s.dir = std::move(dir);
+  s.set = true;
+}
+
+}  // namespace platform

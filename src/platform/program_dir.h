@@ -1,0 +1,14 @@
+// The directory of the running program, with a trailing '/': home of the data
+// file, the configuration, the journal, the log and the default directories.
+#pragma once
+
+#include <string>
+
+namespace platform {
+
+const std::string& ProgramDir();
+// Tests point the program at a directory of their own; an empty dir goes back
+// to the directory of the executable.
+void SetProgramDir(std::string dir);
+
+}  // namespace platform

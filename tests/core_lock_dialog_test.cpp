@@ -1,0 +1,211 @@
+// The lock dialog of a second copy and the read-only notice, on the virtual
+// console: exact layout and colours, the keys, and what each choice does.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include "core/lock_dialog.h"
+#include "core/read_only.h"
+#include "platform/cp850.h"
+#include "platform/instance_lock.h"
+#include "store/address_list.h"
+#include "support/tui_screen_fixture.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using core::LockChoice;
+using namespace platform::literals;
+
+constexpr uint8_t kScreen = 0x1F, kLabel = 0x1E, kDialog = 0x3F, kAccent = 0x3E;
+
+class LockDialogTest : public tuitest::ScreenTest {
+ protected:
+  void SetUp() override {
+    ScreenTest::SetUp();
+    char tmpl[] = "/tmp/pelk_lockdlg_XXXXXX";
+    ASSERT_NE(::mkdtemp(tmpl), nullptr);
+    dir_ = tmpl;
+    store::DataFileName = dir_ + "/Pelk.DAT";
+    store::ReadOnlyMode = false;
+  }
+  void TearDown() override {
+    platform::ReleaseInstanceLock();
+    store::ReadOnlyMode = false;
+    fs::remove_all(dir_);
+    ScreenTest::TearDown();
+  }
+  // Runs the dialog on the scripted keys and leaves it open when the script
+  // ends, so that its state can be looked at.
+  void RunUntilScriptEnds() { EXPECT_THROW(core::LockDialog(), platform::ScriptExhausted); }
+  int Selected() {
+    int found = 0;
+    for (int row = 13; row <= 15; ++row) {
+      uint8_t a = con->AttrAt(4, row);
+      for (int x = 4; x <= 76; ++x) EXPECT_EQ(con->AttrAt(x, row), a) << "row " << row << " col " << x;
+      EXPECT_EQ(con->AttrAt(3, row), kScreen);   // the bar is 73 columns from window column 2
+      EXPECT_EQ(con->AttrAt(77, row), kScreen);
+      if (a == kDialog) {
+        EXPECT_EQ(found, 0) << "two choices selected";
+        found = row - 12;
+      } else {
+        EXPECT_EQ(a, kScreen);
+      }
+    }
+    return found;
+  }
+  std::string dir_;
+};
+
+TEST_F(LockDialogTest, LayoutInGerman) {
+  store::DataFileName = "/home/anwender/adressen/Pelk.DAT";  // 32 characters
+  RunUntilScriptEnds();
+  // 76 x 9 centred: frame from (2, 8) to (78, 17), inside (3, 9) to (77, 16).
+  EXPECT_EQ(con->Text(30, 8, 20), "[Semaphore detected]");
+  EXPECT_EQ(con->AttrAt(30, 8), kScreen);
+  EXPECT_EQ(con->CharAt(2, 8), char(0xC9));
+  EXPECT_EQ(con->CharAt(78, 17), char(0xBC));
+  EXPECT_EQ(con->Text(2 + 38 - 16, 10, 32), "/home/anwender/adressen/Pelk.DAT");
+  EXPECT_EQ(con->AttrAt(2 + 38 - 16, 10), kLabel);
+  EXPECT_EQ(con->Text(7, 11, 67), "wird höchst wahrscheinlich bereits in einem anderen Task verwendet!"_cp);
+  EXPECT_EQ(con->AttrAt(7, 11), kLabel);
+  EXPECT_EQ(con->Text(5, 13, 45), "Pelk beenden - Ich schau lieber noch mal nach"_cp);
+  EXPECT_EQ(con->Text(5, 14, 68), "Pelk starten, es können aber keine Daten geändert werden (nur lesen)"_cp);
+  EXPECT_EQ(con->Text(5, 15, 58), "Pelk auf eigenes Risiko trotzdem starten (lesen+schreiben)"_cp);
+  EXPECT_EQ(con->AttrAt(5, 16), kScreen);
+  EXPECT_EQ(Selected(), 1);
+  EXPECT_EQ(con->beeps(), 1);
+}
+
+TEST_F(LockDialogTest, LayoutInEnglishAndALongPathShortened) {
+  tui::SetLanguage(tui::Language::English);
+  store::DataFileName = "/" + std::string(60, 'd') + "/Pelk.DAT";
+  RunUntilScriptEnds();
+  std::string shown = ".." + store::DataFileName.substr(store::DataFileName.size() - 48);
+  EXPECT_EQ(con->Text(2 + 38 - 25, 10, 50), shown);
+  EXPECT_EQ(con->Text(2 + 38 - 12, 11, 25), "is used in an other task!");
+  EXPECT_EQ(con->Text(5, 13, 29), "exit Pelk - I'll check it out");
+  EXPECT_EQ(con->Text(5, 14, 55), "start Pelk, but data cannot be changed (read noly mode)");
+  EXPECT_EQ(con->Text(5, 15, 45), "start Pelk on my own risk (read + write mode)");
+}
+
+TEST_F(LockDialogTest, ArrowsWrapAndHomeEndJump) {
+  struct Case {
+    const char* name;
+    std::vector<uint8_t> scans;  // extended keys
+    const char* typed;           // plain keys after them
+    int selected;
+  };
+  const Case cases[] = {
+      {"up on the first selects the third", {0x48}, "", 3},
+      {"down on the third selects the first", {0x50, 0x50, 0x50}, "", 1},
+      {"down twice", {0x50, 0x50}, "", 3},
+      {"up twice from the first", {0x48, 0x48}, "", 2},
+      {"end", {0x4F}, "", 3},
+      {"home after end", {0x4F, 0x47}, "", 1},
+      {"letters and other keys are ignored", {0x50, 0x4B, 0x4D, 0x51}, "jnJ 1", 2},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    tui::CloseAllWindows();
+    for (uint8_t s : c.scans) con->Extended(s);
+    con->Type(c.typed);
+    RunUntilScriptEnds();
+    EXPECT_EQ(Selected(), c.selected);
+  }
+}
+
+TEST_F(LockDialogTest, EnterConfirmsTheChoiceAndTheWindowCloses) {
+  FillPattern();
+  auto before = Snapshot();
+  con->Key(0x0D);
+  EXPECT_EQ(core::LockDialog(), LockChoice::Exit);
+  EXPECT_FALSE(store::ReadOnlyMode);
+  EXPECT_EQ(Snapshot(), before);
+
+  con->Extended(0x50);
+  con->Key(0x0D);
+  EXPECT_EQ(core::LockDialog(), LockChoice::ReadOnly);
+  EXPECT_TRUE(store::ReadOnlyMode);
+  EXPECT_EQ(Snapshot(), before);
+}
+
+TEST_F(LockDialogTest, EscEndsLikeTheFirstChoice) {
+  con->Extended(0x50);
+  con->Key(0x1B);
+  EXPECT_EQ(core::LockDialog(), LockChoice::Exit);
+  EXPECT_FALSE(store::ReadOnlyMode);
+}
+
+TEST_F(LockDialogTest, ReadWriteChoiceRunsWithoutHoldingTheLock) {
+  // This copy's own lock, if it held one, is given up so both copies may write.
+  ASSERT_FALSE(platform::AcquireInstanceLock(store::DataFileName));
+  store::ReadOnlyMode = true;
+  con->Extended(0x4F);
+  con->Key(0x0D);
+  EXPECT_EQ(core::LockDialog(), LockChoice::ReadWrite);
+  EXPECT_FALSE(store::ReadOnlyMode);
+  EXPECT_FALSE(platform::HoldsInstanceLock());
+}
+
+TEST_F(LockDialogTest, StartUpStepShowsTheDialogOnlyWhenAnotherCopyHoldsTheLock) {
+  // Free: no dialog (the empty key script would throw otherwise).
+  EXPECT_TRUE(core::TakeInstanceLock());
+  EXPECT_TRUE(platform::HoldsInstanceLock());
+  platform::ReleaseInstanceLock();
+
+  platform::FileLock other;
+  ASSERT_EQ(other.Acquire(store::DataFileName), platform::LockResult::Acquired);
+  con->Key(0x0D);
+  EXPECT_FALSE(core::TakeInstanceLock());  // choice 1: end without reading
+  con->Extended(0x50);
+  con->Key(0x0D);
+  EXPECT_TRUE(core::TakeInstanceLock());
+  EXPECT_TRUE(store::ReadOnlyMode);
+  EXPECT_EQ(con->beeps(), 2);
+}
+
+TEST_F(LockDialogTest, ReleaseAtExitKeepsNothingButInReadOnlyModeLeavesTheLockAlone) {
+  ASSERT_TRUE(core::TakeInstanceLock());
+  store::ReadOnlyMode = true;
+  core::ReleaseLockAtExit();
+  EXPECT_TRUE(platform::HoldsInstanceLock());
+  store::ReadOnlyMode = false;
+  core::ReleaseLockAtExit();
+  EXPECT_FALSE(platform::HoldsInstanceLock());
+}
+
+TEST_F(LockDialogTest, ReadOnlyNoticeLayoutBeepAndKey) {
+  store::DataFileName = "/home/anwender/adressen/privat/Pelk.DAT";  // 39 characters
+  FillPattern();
+  auto before = Snapshot();
+  EXPECT_THROW(core::ShowReadOnlyNotice(), platform::ScriptExhausted);
+  // Window (20, 9) to (60, 16), inside 39 columns wide.
+  EXPECT_EQ(con->Text(30, 9, 21), "[Read-Only, remeber?]");
+  // Shortened to 35: ".." and the last 33 characters.
+  EXPECT_EQ(con->Text(21 + 19 - 17, 11, 35), ".." + store::DataFileName.substr(39 - 33));
+  EXPECT_EQ(con->Text(23, 12, 35), "Läuft bereits in einem anderen Task"_cp);
+  EXPECT_EQ(con->AttrAt(23, 12), kDialog);
+  EXPECT_EQ(con->Text(30, 14, 21), "Weiter mit 'ner Taste");
+  EXPECT_EQ(con->AttrAt(30, 14), kAccent);
+  EXPECT_EQ(con->beeps(), 1);
+  tui::CloseAllWindows();
+
+  tui::SetLanguage(tui::Language::English);
+  con->Type("x");
+  core::ShowReadOnlyNotice();
+  EXPECT_EQ(Snapshot(), before);
+  EXPECT_EQ(con->beeps(), 2);
+  EXPECT_EQ(con->PendingScript(), 0u);
+}
+
+TEST_F(LockDialogTest, ReadOnlyNoticeInEnglish) {
+  tui::SetLanguage(tui::Language::English);
+  EXPECT_THROW(core::ShowReadOnlyNotice(), platform::ScriptExhausted);
+  // 40 characters do not fit the 39 columns: centring keeps the end of the text.
+  EXPECT_EQ(con->Text(21, 12, 39), " ther task is using the data right now ");
+  EXPECT_EQ(con->Text(28, 14, 25), "Press any key to continue");
+}
+
+}  // namespace

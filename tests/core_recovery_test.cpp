@@ -1,0 +1,226 @@
+// The journal recovery at start: the window, the answers, the records taken
+// over with "$$$" in their note, the limit of the list, read-only mode.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+
+#include "core/recovery.h"
+#include "platform/cp850.h"
+#include "platform/files.h"
+#include "store/address_list.h"
+#include "platform/program_dir.h"
+#include "store/journal.h"
+#include "support/tui_screen_fixture.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace platform::literals;
+using store::AddressRecord;
+
+constexpr uint8_t kDialog = 0x3F, kAccent = 0x3E;
+
+AddressRecord Person(std::string_view name, std::string_view first, std::string_view note = {}) {
+  AddressRecord r;
+  r.Name.assign_clean(name);
+  r.Vorname.assign_clean(first);
+  r.User0.assign_clean(note);
+  return r;
+}
+
+class Recovery : public tuitest::ScreenTest {
+ protected:
+  void SetUp() override {
+    ScreenTest::SetUp();
+    char tmpl[] = "/tmp/pelk_recover_XXXXXX";
+    ASSERT_NE(::mkdtemp(tmpl), nullptr);
+    dir_ = tmpl;
+    platform::SetProgramDir(dir_);
+    store::ResetList(store::TheList);
+    store::ReadOnlyMode = false;
+    store::Slots[0] = std::make_unique<AddressRecord>(store::HeaderRecord());
+    Add(Person("Meier", "Hans", "Kollege"));
+    Add(Person("Zander", "Eva"));
+    store::DataModified = false;
+  }
+  void TearDown() override {
+    store::ResetList(store::TheList);
+    store::ReadOnlyMode = false;
+    platform::SetProgramDir("");
+    fs::remove_all(dir_);
+    ScreenTest::TearDown();
+  }
+  static void Add(const AddressRecord& r) {
+    ++store::AddressCount;
+    store::Slots[static_cast<size_t>(store::AddressCount)] = std::make_unique<AddressRecord>(r);
+  }
+  std::string Names() const {
+    std::string s;
+    for (int i = 1; i <= store::AddressCount; ++i) s += store::Slot(i).Name.get() + ",";
+    return s;
+  }
+  std::string dir_;
+};
+
+TEST_F(Recovery, NoJournalNoQuestion) {
+  EXPECT_FALSE(core::RecoverJournal());  // an empty key script would throw if it asked
+  EXPECT_EQ(store::AddressCount, 2);
+  EXPECT_FALSE(store::DataModified);
+}
+
+TEST_F(Recovery, WindowLayout) {
+  store::AppendJournal(store::TheList, Person("Abel", "Kai"));
+  EXPECT_THROW(core::RecoverJournal(), platform::ScriptExhausted);
+  // Window (10, 6) to (70, 16); inside from column 11, 59 columns wide.
+  EXPECT_EQ(con->Text(37, 6, 6), "[Oops]");
+  EXPECT_EQ(con->Text(12, 8, 57), "Habe Einträge gefunden, die neu geschrieben oder geändert"_cp);
+  EXPECT_EQ(con->AttrAt(12, 8), kDialog);
+  EXPECT_EQ(con->Text(13, 9, 54), "wurden, und unter Umständen noch nicht im Datenbestand"_cp);
+  EXPECT_EQ(con->Text(14, 10, 52), "enthalten sind. Wenn die Einträge übernommen werden,"_cp);
+  EXPECT_EQ(con->Text(21, 11, 38), "wird `$$$` im Notizfeld vorangestellt.");
+  EXPECT_EQ(con->Text(21, 13, 38), "Sollen die Einträge übernommen werden?"_cp);
+  EXPECT_EQ(con->Text(35, 14, 11), "[J]a [N]ein");
+  EXPECT_EQ(con->AttrAt(35, 14), kDialog);
+  EXPECT_EQ(con->AttrAt(36, 14), kAccent);
+  EXPECT_EQ(con->AttrAt(37, 14), kDialog);
+  EXPECT_EQ(con->AttrAt(41, 14), kAccent);
+  EXPECT_EQ(con->beeps(), 1);
+}
+
+TEST_F(Recovery, GermanOnlyEvenInEnglish) {
+  tui::SetLanguage(tui::Language::English);
+  store::AppendJournal(store::TheList, Person("Abel", "Kai"));
+  con->Type("yY");  // Y is no answer to a German question
+  EXPECT_THROW(core::RecoverJournal(), platform::ScriptExhausted);
+  EXPECT_EQ(con->Text(35, 14, 11), "[J]a [N]ein");
+  EXPECT_EQ(con->Text(12, 8, 57), "Habe Einträge gefunden, die neu geschrieben oder geändert"_cp);
+  EXPECT_EQ(store::AddressCount, 2);
+}
+
+TEST_F(Recovery, AcceptedTakesEveryRecordAsANewMarkedAddress) {
+  FillPattern();
+  auto before = Snapshot();
+  store::AppendJournal(store::TheList, Person("Abel", "Kai", "neu"));
+  store::AppendJournal(store::TheList, Person("Meier", "Hans", std::string(55, 'x')));  // an edit comes back as a copy
+  con->Type("xj");
+  EXPECT_TRUE(core::RecoverJournal());
+  EXPECT_EQ(Snapshot(), before);
+  EXPECT_EQ(store::AddressCount, 4);
+  EXPECT_EQ(Names(), "Abel,Meier,Meier,Zander,");
+  EXPECT_EQ(store::Slot(1).User0.get(), "$$$neu");
+  int marked = 0;
+  for (int i = 2; i <= 3; ++i) {
+    std::string note = store::Slot(i).User0.get();
+    if (note == "Kollege") continue;
+    ++marked;
+    EXPECT_EQ(note, "$$$" + std::string(52, 'x'));  // cut to 55
+  }
+  EXPECT_EQ(marked, 1);
+  EXPECT_TRUE(store::DataModified);
+  // Kept until the data file is written: a second crash must not lose them.
+  EXPECT_TRUE(store::JournalExists(store::TheList));
+}
+
+TEST_F(Recovery, DeclinedWithNOrEscDeletesTheJournalAndKeepsTheList) {
+  for (uint8_t key : {uint8_t('n'), uint8_t('N'), uint8_t(0x1B)}) {
+    SCOPED_TRACE(int(key));
+    store::AppendJournal(store::TheList, Person("Abel", "Kai"));
+    con->Extended(0x50);  // extended keys answer nothing
+    con->Key(key);
+    EXPECT_FALSE(core::RecoverJournal());
+    EXPECT_EQ(Names(), "Meier,Zander,");
+    EXPECT_FALSE(store::DataModified);
+    EXPECT_FALSE(store::JournalExists(store::TheList));
+  }
+}
+
+TEST_F(Recovery, AFullListTakesWhatFitsAndSaysSo) {
+  while (store::AddressCount < store::MaxAddresses - 1) Add(Person("Zz", "Filler"));
+  store::AppendJournal(store::TheList, Person("Abel", "Eins"));
+  store::AppendJournal(store::TheList, Person("Abel", "Zwei"));
+  store::AppendJournal(store::TheList, Person("Abel", "Drei"));
+  con->Type("j");
+  EXPECT_THROW(core::RecoverJournal(), platform::ScriptExhausted);
+  // Untitled window (20, 10) to (60, 16).
+  EXPECT_EQ(con->Text(24, 12, 32), "Keine weiteren Einträge möglich!"_cp);
+  EXPECT_EQ(con->AttrAt(24, 12), kDialog);
+  EXPECT_EQ(con->Text(30, 14, 21), "Weiter mit 'ner Taste");
+  EXPECT_EQ(con->AttrAt(30, 14), kAccent);
+  EXPECT_EQ(con->CharAt(40, 10), char(0xCD));  // no title
+  tui::CloseAllWindows();
+
+  store::ResetList(store::TheList);
+  store::Slots[0] = std::make_unique<AddressRecord>(store::HeaderRecord());
+  while (store::AddressCount < store::MaxAddresses - 1) Add(Person("Zz", "Filler"));
+  con->Type("j ");
+  EXPECT_TRUE(core::RecoverJournal());
+  EXPECT_EQ(store::AddressCount, store::MaxAddresses);
+  EXPECT_EQ(store::Slot(1).Vorname.get(), "Eins");
+  EXPECT_EQ(store::Slot(2).Name.get(), "Zz");
+}
+
+TEST_F(Recovery, TheBoxComesWhenTheJournalFillsTheListExactly) {
+  struct Case {
+    int free;  // empty slots before the recovery
+    bool box;
+  };
+  for (Case c : {Case{2, true}, Case{3, false}, Case{0, true}}) {
+    SCOPED_TRACE(c.free);
+    tui::CloseAllWindows();
+    store::ResetList(store::TheList);
+    store::Slots[0] = std::make_unique<AddressRecord>(store::HeaderRecord());
+    while (store::AddressCount < store::MaxAddresses - c.free) Add(Person("Zz", "Filler"));
+    store::DeleteJournal(store::TheList);
+    store::AppendJournal(store::TheList, Person("Abel", "Eins"));
+    store::AppendJournal(store::TheList, Person("Abel", "Zwei"));
+    con->Type("j");
+    if (c.box) {
+      EXPECT_THROW(core::RecoverJournal(), platform::ScriptExhausted);  // waits for a key in the box
+      EXPECT_EQ(con->Text(24, 12, 32), "Keine weiteren Einträge möglich!"_cp);
+    } else {
+      EXPECT_TRUE(core::RecoverJournal());  // the empty key script would throw in a box
+    }
+    EXPECT_EQ(store::AddressCount, std::min(store::MaxAddresses, store::MaxAddresses - c.free + 2));
+  }
+}
+
+TEST_F(Recovery, AJournalLargerThanTheMemoryIsReadOnlyAsFarAsTheListCanTake) {
+  const std::string path = store::JournalPath(store::TheList);
+  {
+    std::ofstream f(path, std::ios::binary);
+    const AddressRecord r = Person("Abel", "Kai");
+    f.write(reinterpret_cast<const char*>(&r), sizeof r);
+  }
+  fs::resize_file(path, uintmax_t{1} << 36);  // sparse: 64 GB of zeros behind the record
+  con->Type("j ");
+  EXPECT_TRUE(core::RecoverJournal());
+  EXPECT_EQ(store::AddressCount, store::MaxAddresses);
+  EXPECT_EQ(store::Slot(1).Name.get(), "");  // the zero records sort first
+  EXPECT_EQ(con->PendingScript(), 0u);      // the full-list box took the second key
+}
+
+TEST_F(Recovery, ReadOnlyCopyLeavesTheOtherCopysJournalAlone) {
+  store::AppendJournal(store::TheList, Person("Abel", "Kai"));
+  store::ReadOnlyMode = true;
+  EXPECT_FALSE(core::RecoverJournal());
+  EXPECT_TRUE(store::JournalExists(store::TheList));
+  EXPECT_EQ(store::AddressCount, 2);
+}
+
+TEST_F(Recovery, TornLastRecordIsNotTakenAndJumpMarksFollowTheSort) {
+  AddressRecord marked = Person("Abel", "Kai");
+  store::SetJumpMark(marked, 3);
+  std::string bytes(reinterpret_cast<const char*>(&marked), sizeof marked);
+  bytes += std::string(reinterpret_cast<const char*>(&marked), 100);
+  ASSERT_TRUE(platform::ReplaceFileAtomically(store::JournalPath(store::TheList), bytes));
+  con->Type("J");
+  EXPECT_TRUE(core::RecoverJournal());
+  EXPECT_EQ(store::AddressCount, 3);
+  EXPECT_EQ(store::JumpMarks[3], 1);
+}
+
+}  // namespace
