@@ -11,15 +11,18 @@
 #include "edit/address_commands.h"
 #include "screen/navigation.h"
 #include "screen/main_screen.h"
+#include "platform/key_codes.h"
+#include "support/default_colors.h"
 #include "support/screen_list_fixture.h"
 
 using namespace platform::literals;
 
 namespace {
 
-constexpr uint8_t kF10 = 0x44, kDown = 0x50, kHome = 0x47, kEnd = 0x4F, kPgDn = 0x51,
-                  kPgUp = 0x49, kIns = 0x52, kDel = 0x53, kF8 = 0x42, kShiftF2 = 0x55;
-constexpr uint8_t kScreen = 0x1F, kDialog = 0x3F;
+using keys::kF10, keys::kDown, keys::kUp, keys::kHome, keys::kEnd, keys::kPgDn, keys::kPgUp, keys::kIns,
+    keys::kDel, keys::kF8;
+using testcolors::kScreen, testcolors::kDialog, testcolors::kAccent;
+constexpr uint8_t kShiftF2 = keys::ShiftF(2);
 
 class MainLoopTest : public screentest::ListScreenTest {
  protected:
@@ -104,10 +107,10 @@ TEST_F(MainLoopTest, MovesStopAtTheEndsWithoutRedrawing) {
     store::CurrentIndex = at;
     screen::ShowAddress(at, kScreen);
     con->WriteText(64, 18, "#", kScreen);
-    EXPECT_FALSE(app::HandleExtendedKey(at == 3 ? kDown : 0x48));
+    EXPECT_FALSE(app::HandleExtendedKey(at == 3 ? kDown : kUp));
     EXPECT_EQ(store::CurrentIndex, at);
     EXPECT_EQ(con->CharAt(64, 18), '#');
-    EXPECT_FALSE(app::HandleExtendedKey(at == 3 ? 0x48 : kDown));  // the other way it moves
+    EXPECT_FALSE(app::HandleExtendedKey(at == 3 ? kUp : kDown));  // the other way it moves
     EXPECT_EQ(con->CharAt(64, 18), ' ');
   }
 }
@@ -341,7 +344,7 @@ TEST_F(MainLoopTest, DelRefusedForTheLastAddress) {
   EXPECT_EQ(uint8_t(con->CharAt(68, 17)), 0xBC);
   EXPECT_EQ(con->Text(16, 11, 48), "Wenn Du diese Adresse auch noch löschst, scheint"_cp);
   EXPECT_EQ(con->AttrAt(16, 11), kDialog);
-  EXPECT_EQ(con->AttrAt(30, 15), 0x3E);  // the key prompt in the accent colour
+  EXPECT_EQ(con->AttrAt(30, 15), kAccent);  // the key prompt
   tui::CloseAllWindows();
   tui::SetLanguage(tui::Language::English);
   screen::DrawAddressWindow();
@@ -400,10 +403,10 @@ TEST_F(MainLoopTest, DeleteQuestionWindowAndLanguageRules) {
   EXPECT_EQ(uint8_t(con->CharAt(57, 22)), 0xBC);
   EXPECT_EQ(con->Text(20, 18, 35), "Soll Adam wirklich gelöscht werden?"_cp);
   EXPECT_EQ(con->AttrAt(20, 18), kDialog);
-  EXPECT_EQ(con->AttrAt(25, 18), 0x3E);
+  EXPECT_EQ(con->AttrAt(25, 18), kAccent);
   EXPECT_EQ(con->AttrAt(29, 18), kDialog);
   EXPECT_EQ(con->Text(32, 20, 11), "[J]a [N]ein");
-  EXPECT_EQ(con->AttrAt(33, 20), 0x3E);  // J highlighted
+  EXPECT_EQ(con->AttrAt(33, 20), kAccent);  // J highlighted
   EXPECT_EQ(con->AttrAt(34, 20), kDialog);
   tui::CloseAllWindows();
   // An odd length widens the window by one.
@@ -481,10 +484,10 @@ TEST_F(MainLoopTest, DeletingTheFirstMemberOfTheSelectionStepsUpToTheNextMember)
 TEST_F(MainLoopTest, CtrlFunctionKeysToggleGroups) {
   SetList({{"Adam"}, {"Berta"}});
   MarkOwn(1);
-  Press(0x5E);  // Ctrl-F1
-  Press(0x60);  // Ctrl-F3
-  Press(0x66);  // Ctrl-F9
-  Press(0x5E);  // Ctrl-F1 again: out of group 1
+  Press(keys::CtrlF(1));
+  Press(keys::CtrlF(3));
+  Press(keys::CtrlF(9));
+  Press(keys::CtrlF(1));  // again: out of group 1
   F10();
   Run();
   EXPECT_EQ(store::GetGruppen(store::Slot(1)), 0x4u | 0x100u);
@@ -498,11 +501,11 @@ TEST_F(MainLoopTest, CtrlFunctionKeysToggleGroups) {
 TEST_F(MainLoopTest, JumpMarksSetAndJump) {
   SetList({{"Adam"}, {"Berta"}, {"Cesar"}});
   MarkOwn(1);
-  Press(0x7A);  // Alt-3 on Adam: mark 3
+  Press(keys::AltDigit(3));  // on Adam: mark 3
   Press(kDown);
   Press(kDown);
-  Press(0x7C);  // Alt-5 on Cesar: mark 5
-  Press(0x7A);  // Alt-3: jumps to Adam, who has a mark already
+  Press(keys::AltDigit(5));  // on Cesar: mark 5
+  Press(keys::AltDigit(3));  // jumps to Adam, who has a mark already
   F10();
   Run();
   EXPECT_EQ(store::CurrentIndex, 1);
@@ -519,7 +522,7 @@ TEST_F(MainLoopTest, JumpMarkOnAMarkedAddressWithAFreeMarkDoesNothing) {
   store::SetJumpMark(store::Slot(2), 5);
   store::RebuildJumpMarks(store::TheList);
   Press(kDown);
-  Press(0x7A);  // Alt-3: mark 3 is free, Berta carries 5
+  Press(keys::AltDigit(3));  // mark 3 is free, Berta carries 5
   F10();
   Run();
   EXPECT_EQ(store::JumpMarks[3], 0);
@@ -533,7 +536,7 @@ TEST_F(MainLoopTest, AltEightRemovesTheMarksOfTheCurrentAddress) {
   store::SetJumpMark(store::Slot(1), 2);
   store::SetJumpMark(store::Slot(2), 6);
   store::RebuildJumpMarks(store::TheList);
-  Press(0x7F);  // Alt-8
+  Press(keys::AltDigit(8));
   F10();
   Run();
   EXPECT_EQ(store::JumpMarks[2], 0);
@@ -547,7 +550,7 @@ TEST_F(MainLoopTest, AltEMarksTheOwnAddress) {
   SetList({{"Adam"}, {"Berta"}});
   MarkOwn(1);
   Press(kDown);
-  Press(0x12);  // Alt-E
+  Press(keys::kAltE);
   Typ("n");
   F10();
   Run();
@@ -556,7 +559,7 @@ TEST_F(MainLoopTest, AltEMarksTheOwnAddress) {
 
   tui::CloseAllWindows();
   Press(kDown);
-  Press(0x12);
+  Press(keys::kAltE);
   Typ("j");
   F10();
   Run();
@@ -575,7 +578,7 @@ TEST_F(MainLoopTest, ShiftF2WritesTheDataFileOnlyWhenModified) {
   EXPECT_FALSE(platform::FileExists(store::DataFileName));
 
   tui::CloseAllWindows();
-  Press(0x5E);  // Ctrl-F1
+  Press(keys::CtrlF(1));
   Press(kShiftF2);
   F10();
   Run();
@@ -601,9 +604,11 @@ TEST_F(MainLoopTest, TypeAheadIsDiscardedAfterEveryKey) {
 TEST_F(MainLoopTest, UnknownKeysAreIgnored) {
   SetList({{"Adam"}, {"Berta"}});
   MarkOwn(1);
-  for (uint8_t scan : {0x85, 0x1E, 0x23, 0x2E, 0x20, 0x31, 0x01, 0x99, 0xFF}) Press(scan);
+  for (uint8_t scan : {keys::kF11, keys::kAltA, keys::kAltH, keys::kAltC, keys::kAltD, keys::kAltN, keys::kAltEsc,
+                       keys::kAltPgUp, uint8_t(0xFF)})  // 0xFF: no key at all
+    Press(scan);
   Typ("\t~\xFF");
-  Press(0x2D);  // Alt-X ends the loop like F10
+  Press(keys::kAltX);  // ends the loop like F10
   Run();
   EXPECT_EQ(store::CurrentIndex, 1);
   EXPECT_EQ(store::AddressCount, 2);
@@ -619,7 +624,7 @@ TEST_F(MainLoopTest, ReadOnlyModeRefusesInsAndDelButNotGroups) {
   Typ(" ");
   Press(kDel);
   Typ(" ");
-  Press(0x5E);
+  Press(keys::CtrlF(1));
   F10();
   Run();
   EXPECT_EQ(store::AddressCount, 2);
@@ -631,7 +636,7 @@ TEST_F(MainLoopTest, ReadOnlyModeNeverWritesOnShiftF2) {
   SetList({{"Adam"}, {"Berta"}});
   MarkOwn(1);
   store::ReadOnlyMode = true;
-  Press(0x5E);  // Ctrl-F1 changes the list in memory
+  Press(keys::CtrlF(1));  // changes the list in memory
   Press(kShiftF2);
   Typ(" ");     // the notice waits for a key
   F10();
@@ -645,15 +650,15 @@ TEST_F(MainLoopTest, HeaderOnlyListSurvivesEveryKeyAndInsAddsTheFirstAddress) {
   SetList({});
   ASSERT_EQ(store::AddressCount, 0);
   Typ(" ");  // the own-address reminder
-  for (uint8_t scan : {kDown, kHome, kEnd, kPgDn, kPgUp, uint8_t(0x5E), uint8_t(0x78), uint8_t(0x7F),
-                       uint8_t(0x12), kShiftF2, uint8_t(0x3D)})
+  for (uint8_t scan : {kDown, kHome, kEnd, kPgDn, kPgUp, keys::CtrlF(1), keys::AltDigit(1), keys::AltDigit(8),
+                       keys::kAltE, kShiftF2, keys::kF3})
     Press(scan);
   Typ("m\b\r");
   Press(kDel);
   Typ(" ");  // the refusal
   Press(kIns);
   Typ("zander");
-  Press(0x1F);  // Alt-S saves the form
+  Press(keys::kAltS);  // saves the form
   F10();
   Run();
   ASSERT_EQ(store::AddressCount, 1);

@@ -8,12 +8,13 @@
 #include "calendar_fixture.h"
 #include "platform/cp850.h"
 #include "platform/key_codes.h"
+#include "support/default_colors.h"
 
 using namespace platform::literals;
 
 namespace {
 
-constexpr uint8_t kScreen = 31, kLabel = 30, kDialog = 63, kAccent = 62, kCounter = 26;
+using testcolors::kScreen, testcolors::kLabel, testcolors::kDialog, testcolors::kAccent, testcolors::kCounter;
 
 std::string Trim(std::string s) {
   while (!s.empty() && s.back() == ' ') s.pop_back();

@@ -10,12 +10,13 @@
 #include "platform/key_codes.h"
 #include "screen/key_bar.h"
 #include "screen/main_screen.h"
+#include "support/default_colors.h"
 
 using namespace platform::literals;
 
 namespace {
 
-constexpr uint8_t kScreen = 31, kLabel = 30, kCalendar = 28, kCounter = 26;
+using testcolors::kScreen, testcolors::kLabel, testcolors::kCalendar, testcolors::kCounter;
 constexpr uint8_t kToday = kScreen + 128;
 
 class CalendarViewTest : public caltest::CalendarTest {

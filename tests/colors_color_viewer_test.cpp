@@ -7,6 +7,7 @@
 #include "colors/color_viewer.h"
 #include "platform/clock.h"
 #include "platform/cp850.h"
+#include "platform/key_codes.h"
 #include "platform/virtual_console.h"
 #include "support/tui_screen_fixture.h"
 
@@ -88,14 +89,14 @@ TEST_F(ColorViewer, TypeAheadAfterSpaceIsDiscarded) {
   con->Pause(10);
   con->Type(" ");
   con->Pause(10);
-  con->Key(0x1B);
+  con->Key(keys::kEsc);
   EXPECT_EQ(colors::RunColorViewer("Pelkcolor"), 0);
   EXPECT_TRUE(con->BrightBackground()) << "toggled twice";
   EXPECT_EQ(con->PendingScript(), 0u);
 }
 
 TEST_F(ColorViewer, ExtendedKeyEndsAtItsFirstByte) {
-  con->Extended(0x48);
+  con->Extended(keys::kUp);
   EXPECT_EQ(colors::RunColorViewer("Pelkcolor"), 0);
   EXPECT_TRUE(con->BrightBackground());
   EXPECT_EQ(con->PendingScript(), 0u) << "the scan code is not left behind";

@@ -20,6 +20,7 @@
 #include "store/backup.h"
 #include "store/journal.h"
 #include "support/tui_screen_fixture.h"
+#include "support/default_colors.h"
 
 namespace {
 
@@ -27,7 +28,7 @@ namespace fs = std::filesystem;
 using namespace platform::literals;
 using store::AddressRecord;
 
-constexpr uint8_t kDialog = 0x3F, kAccent = 0x3E;
+using testcolors::kDialog, testcolors::kAccent;
 
 class BackupUi : public tuitest::ScreenTest {
  protected:

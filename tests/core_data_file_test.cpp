@@ -23,13 +23,14 @@
 #include "store/data_file_codec.h"
 #include "store/journal.h"
 #include "support/tui_screen_fixture.h"
+#include "support/default_colors.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 using namespace platform::literals;
 
-constexpr uint8_t kDialog = 0x3F, kAccent = 0x3E;
+using testcolors::kDialog, testcolors::kAccent;
 
 std::string RecordBytes(const store::AddressRecord& r) {
   return std::string(reinterpret_cast<const char*>(&r), sizeof r);
@@ -57,7 +58,7 @@ class DataFileScreenTest : public tuitest::ScreenTest {
     display_ = core::ShortenPath(20, store::DataFileName);
   }
   void TearDown() override {
-    core::DataFileScreenHook = nullptr;
+    con->onFlush = nullptr;
     store::ResetList(store::TheList);
     store::ReadOnlyMode = false;
     fs::remove_all(dir_);
@@ -171,7 +172,7 @@ TEST_F(DataFileScreenTest, ReadingShowsBannerProgressAndSpinnerThenSorts) {
   const auto before = Snapshot();
 
   std::string spins;
-  core::DataFileScreenHook = [&] {
+  con->onFlush = [&] {
     spins += con->CharAt(45, 14);
     if (spins.size() > 1) return;
     // Banner: three bars of 24 full blocks at its column 4, black, red, yellow.
@@ -204,7 +205,7 @@ TEST_F(DataFileScreenTest, ReadWindowInEnglish) {
   tui::SetLanguage(tui::Language::English);
   WriteFile(store::DataFileName, RecordBytes(store::HeaderRecord()) + RecordBytes(Address("A")));
   bool seen = false;
-  core::DataFileScreenHook = [&] {
+  con->onFlush = [&] {
     seen = true;
     ExpectCentered(12, 17, 63, "Reading data from: " + display_, kDialog);
     ExpectAt(32, 14, "Please wait  ");
@@ -307,7 +308,7 @@ TEST_F(DataFileScreenTest, WriteShowsItsBoxAndWritesTheExactImage) {
   const auto before = Snapshot();
   const std::string expected = store::SerialiseAddresses(store::TheList);
   bool seen = false;
-  core::DataFileScreenHook = [&] {
+  con->onFlush = [&] {
     seen = true;
     ExpectAt(31, 10, "[Schreibe Adressen]");
     const std::string& p = store::DataFileName;

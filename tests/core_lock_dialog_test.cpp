@@ -9,16 +9,20 @@
 #include "core/read_only.h"
 #include "platform/cp850.h"
 #include "platform/instance_lock.h"
+#include "platform/key_codes.h"
 #include "store/address_list.h"
 #include "support/tui_screen_fixture.h"
+#include "support/default_colors.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 using core::LockChoice;
 using namespace platform::literals;
+using keys::kUp, keys::kDown, keys::kLeft, keys::kRight, keys::kHome, keys::kEnd, keys::kPgDn, keys::kEnter,
+    keys::kEsc;
 
-constexpr uint8_t kScreen = 0x1F, kLabel = 0x1E, kDialog = 0x3F, kAccent = 0x3E;
+using testcolors::kScreen, testcolors::kLabel, testcolors::kDialog, testcolors::kAccent;
 
 class LockDialogTest : public tuitest::ScreenTest {
  protected:
@@ -98,13 +102,13 @@ TEST_F(LockDialogTest, ArrowsWrapAndHomeEndJump) {
     int selected;
   };
   const Case cases[] = {
-      {"up on the first selects the third", {0x48}, "", 3},
-      {"down on the third selects the first", {0x50, 0x50, 0x50}, "", 1},
-      {"down twice", {0x50, 0x50}, "", 3},
-      {"up twice from the first", {0x48, 0x48}, "", 2},
-      {"end", {0x4F}, "", 3},
-      {"home after end", {0x4F, 0x47}, "", 1},
-      {"letters and other keys are ignored", {0x50, 0x4B, 0x4D, 0x51}, "jnJ 1", 2},
+      {"up on the first selects the third", {kUp}, "", 3},
+      {"down on the third selects the first", {kDown, kDown, kDown}, "", 1},
+      {"down twice", {kDown, kDown}, "", 3},
+      {"up twice from the first", {kUp, kUp}, "", 2},
+      {"end", {kEnd}, "", 3},
+      {"home after end", {kEnd, kHome}, "", 1},
+      {"letters and other keys are ignored", {kDown, kLeft, kRight, kPgDn}, "jnJ 1", 2},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -119,21 +123,21 @@ TEST_F(LockDialogTest, ArrowsWrapAndHomeEndJump) {
 TEST_F(LockDialogTest, EnterConfirmsTheChoiceAndTheWindowCloses) {
   FillPattern();
   auto before = Snapshot();
-  con->Key(0x0D);
+  con->Key(kEnter);
   EXPECT_EQ(core::LockDialog(), LockChoice::Exit);
   EXPECT_FALSE(store::ReadOnlyMode);
   EXPECT_EQ(Snapshot(), before);
 
-  con->Extended(0x50);
-  con->Key(0x0D);
+  con->Extended(kDown);
+  con->Key(kEnter);
   EXPECT_EQ(core::LockDialog(), LockChoice::ReadOnly);
   EXPECT_TRUE(store::ReadOnlyMode);
   EXPECT_EQ(Snapshot(), before);
 }
 
 TEST_F(LockDialogTest, EscEndsLikeTheFirstChoice) {
-  con->Extended(0x50);
-  con->Key(0x1B);
+  con->Extended(kDown);
+  con->Key(kEsc);
   EXPECT_EQ(core::LockDialog(), LockChoice::Exit);
   EXPECT_FALSE(store::ReadOnlyMode);
 }
@@ -142,8 +146,8 @@ TEST_F(LockDialogTest, ReadWriteChoiceRunsWithoutHoldingTheLock) {
   // This copy's own lock, if it held one, is given up so both copies may write.
   ASSERT_FALSE(platform::AcquireInstanceLock(store::DataFileName));
   store::ReadOnlyMode = true;
-  con->Extended(0x4F);
-  con->Key(0x0D);
+  con->Extended(kEnd);
+  con->Key(kEnter);
   EXPECT_EQ(core::LockDialog(), LockChoice::ReadWrite);
   EXPECT_FALSE(store::ReadOnlyMode);
   EXPECT_FALSE(platform::HoldsInstanceLock());
@@ -157,10 +161,10 @@ TEST_F(LockDialogTest, StartUpStepShowsTheDialogOnlyWhenAnotherCopyHoldsTheLock)
 
   platform::FileLock other;
   ASSERT_EQ(other.Acquire(store::DataFileName), platform::LockResult::Acquired);
-  con->Key(0x0D);
+  con->Key(kEnter);
   EXPECT_FALSE(core::TakeInstanceLock());  // choice 1: end without reading
-  con->Extended(0x50);
-  con->Key(0x0D);
+  con->Extended(kDown);
+  con->Key(kEnter);
   EXPECT_TRUE(core::TakeInstanceLock());
   EXPECT_TRUE(store::ReadOnlyMode);
   EXPECT_EQ(con->beeps(), 2);

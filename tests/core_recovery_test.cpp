@@ -11,10 +11,12 @@
 #include "core/recovery.h"
 #include "platform/cp850.h"
 #include "platform/files.h"
+#include "platform/key_codes.h"
 #include "store/address_list.h"
 #include "platform/program_dir.h"
 #include "store/journal.h"
 #include "support/tui_screen_fixture.h"
+#include "support/default_colors.h"
 
 namespace {
 
@@ -22,7 +24,7 @@ namespace fs = std::filesystem;
 using namespace platform::literals;
 using store::AddressRecord;
 
-constexpr uint8_t kDialog = 0x3F, kAccent = 0x3E;
+using testcolors::kDialog, testcolors::kAccent;
 
 AddressRecord Person(std::string_view name, std::string_view first, std::string_view note = {}) {
   AddressRecord r;
@@ -126,10 +128,10 @@ TEST_F(Recovery, AcceptedTakesEveryRecordAsANewMarkedAddress) {
 }
 
 TEST_F(Recovery, DeclinedWithNOrEscDeletesTheJournalAndKeepsTheList) {
-  for (uint8_t key : {uint8_t('n'), uint8_t('N'), uint8_t(0x1B)}) {
+  for (uint8_t key : {uint8_t('n'), uint8_t('N'), keys::kEsc}) {
     SCOPED_TRACE(int(key));
     store::AppendJournal(store::TheList, Person("Abel", "Kai"));
-    con->Extended(0x50);  // extended keys answer nothing
+    con->Extended(keys::kDown);  // extended keys answer nothing
     con->Key(key);
     EXPECT_FALSE(core::RecoverJournal());
     EXPECT_EQ(Names(), "Meier,Zander,");

@@ -325,7 +325,7 @@ TEST_F(AddressCommandsTest, MarkOwnAddress) {
   };
   const Case cases[] = {
       {tui::Language::German, "J", true},    {tui::Language::German, "j", true},
-      {tui::Language::German, "YxN", false}, {tui::Language::German, std::string(1, char(0x1B)), false},
+      {tui::Language::German, "YxN", false}, {tui::Language::German, std::string(1, char(keys::kEsc)), false},
       {tui::Language::English, "y", true},   {tui::Language::English, "J", true},
       {tui::Language::English, "n", false},
   };

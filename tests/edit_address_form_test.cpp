@@ -121,9 +121,9 @@ TEST_F(AddressFormTest, OutcomeTable) {
     Fresh();
     c.keys(*this);
     const int beeps = con->beeps();
-    edit::RunAddressForm();
-    EXPECT_EQ(tui::FieldEditor().FormEnd, c.formEnd);
-    EXPECT_EQ(tui::FieldEditor().FormSave, c.formSave);
+    const edit::FormOutcome form = edit::RunAddressForm();
+    EXPECT_EQ(form.end, c.formEnd);
+    EXPECT_EQ(form.save, c.formSave);
     EXPECT_EQ(Current().Name.get(), c.nameAfter);
     EXPECT_EQ(Current().Vorname.get(), c.vornameAfter);
     EXPECT_EQ(con->beeps() - beeps, c.beeps);
@@ -308,8 +308,7 @@ TEST_F(AddressFormTest, AltSOnAnInvalidBirthdaySavesWithoutIt) {
   TypeBirthday(*this, "31.02.2001");
   Press({kAltS});
   CloseBox();
-  edit::RunAddressForm();
-  EXPECT_TRUE(tui::FieldEditor().FormSave);
+  EXPECT_TRUE(edit::RunAddressForm().save);
   EXPECT_EQ(Current().Geboren.get(), "");
   EXPECT_EQ(Inside(9, 8, 10), std::string(10, ' '));
 }
@@ -414,15 +413,15 @@ TEST_F(AddressFormTest, SaveQuestionIsGermanInBothLanguages) {
     Press({kEsc});
     Type("Y");  // not an answer, in English neither
     Type("N");
-    edit::RunAddressForm();
+    const edit::FormOutcome form = edit::RunAddressForm();
     EXPECT_EQ(corners, kCorners);  // 45 x 6, centred: (18,9) to (63,15)
     EXPECT_EQ(title, "[Achtung]");
     EXPECT_NE(row11.find(std::string("Adresse wurde geändert. Daten speichern?"_cp)), std::string::npos);
     EXPECT_NE(row13.find("[J]a [N]ein"), std::string::npos) << row13;
     EXPECT_EQ(jAttr, 0x3E);
     EXPECT_EQ(aAttr, 0x3F);
-    EXPECT_TRUE(tui::FieldEditor().FormEnd);
-    EXPECT_FALSE(tui::FieldEditor().FormSave);
+    EXPECT_TRUE(form.end);
+    EXPECT_FALSE(form.save);
   }
 }
 

@@ -64,9 +64,9 @@ TEST_F(ExportFiles, TextExportWithLogAndGroupFilter) {
   EXPECT_NE(Log().find("\xB3 Schreibe ASCII Adressenliste\r\n"), std::string::npos);
   EXPECT_EQ(Snapshot(), before);
 
-  // Configured separators, group 2 only.
-  core::TheConfig().ASCIIFELDTRENNUNG = ";";
-  core::TheConfig().ASCIISATZTRENNUNG = "\r\n";
+  // Separators as the configuration file writes them, group 2 only.
+  core::ApplyConfigText("ASCIIFELDTRENNUNG=#59\r\nASCIISATZTRENNUNG=#13#10\r\n", core::TheConfig());
+  ASSERT_EQ(core::TheConfig().ASCIIFELDTRENNUNG, ";");
   list->GroupFilter = 2;
   exports::WriteAddressList(*list, false);
   EXPECT_EQ(ReadFile(dir + "EXPORT/Pelk.TXT"), "Bauer;Berta;;;;Ulm;;;;;;;;;;;;\r\n");

@@ -19,12 +19,15 @@ TEST(ProgramDir, DirectoryOfTheExecutableWithTrailingSlash) {
   ASSERT_FALSE(dir.empty());
   EXPECT_EQ(dir.back(), '/');
   EXPECT_EQ(dir + "platform_program_dir_test", exe);
+  EXPECT_EQ(platform::ExecutablePath(), exe);
   // Stable across calls.
   EXPECT_EQ(&platform::ProgramDir(), &dir);
 
   // Tests may move it; a missing slash is added.
   platform::SetProgramDir("/tmp/anders");
   EXPECT_EQ(platform::ProgramDir(), "/tmp/anders/");
+  // The executable stays where it is.
+  EXPECT_EQ(platform::ExecutablePath(), exe);
 }
 
 }  // namespace

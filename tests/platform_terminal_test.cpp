@@ -7,6 +7,7 @@
 #include <signal.h>
 #include <stdlib.h>
 #include <sys/ioctl.h>
+#include <sys/resource.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -20,6 +21,7 @@
 
 #include "platform/clock.h"
 #include "platform/cp850.h"
+#include "platform/key_codes.h"
 #include "platform/signals.h"
 #include "platform/terminal_console.h"
 
@@ -603,19 +605,19 @@ TEST(TerminalConsole, KeysThroughThePty) {
   EXPECT_EQ(con.ReadKey(), 'a');
   EXPECT_FALSE(con.CtrlHeld());
   EXPECT_TRUE(con.KeyPressed());
-  EXPECT_EQ(con.ReadKey(), 0);
+  EXPECT_EQ(con.ReadKey(), keys::kExtended);
   EXPECT_TRUE(con.CtrlHeld());
-  EXPECT_EQ(con.ReadKey(), 0x73);
-  EXPECT_EQ(con.ReadKey(), 0x81);
+  EXPECT_EQ(con.ReadKey(), keys::kCtrlLeft);
+  EXPECT_EQ(con.ReadKey(), 0x81);  // ü
   // A lone ESC comes after the escape time.
   pty.Type("\x1b");
-  EXPECT_EQ(con.ReadKey(), 0x1B);
+  EXPECT_EQ(con.ReadKey(), keys::kEsc);
   // Alt-x as ESC prefix; Ctrl-C is a key.
   pty.Type("\x1bx\x03");
-  EXPECT_EQ(con.ReadKey(), 0);
-  EXPECT_EQ(con.ReadKey(), 0x2D);
+  EXPECT_EQ(con.ReadKey(), keys::kExtended);
+  EXPECT_EQ(con.ReadKey(), keys::kAltX);
   EXPECT_TRUE(con.AltHeld());
-  EXPECT_EQ(con.ReadKey(), 0x03);
+  EXPECT_EQ(con.ReadKey(), keys::CtrlKey('C'));
   EXPECT_TRUE(con.CtrlHeld());
   EXPECT_FALSE(con.AltHeld());
 }
@@ -722,6 +724,94 @@ TEST(TerminalConsole, BeepToneAndSleepOnTheFakeClock) {
   SetConsole(nullptr);
   SetClock(nullptr);
   EXPECT_NE(pty.Output().find("\x1b[?1049l"), std::string::npos) << "the console restores the terminal when it goes";
+}
+
+long Switches(const rusage& r) { return r.ru_nvcsw + r.ru_nivcsw; }
+int64_t CpuMs(const rusage& r) {
+  return (r.ru_utime.tv_sec + r.ru_stime.tv_sec) * 1000 + (r.ru_utime.tv_usec + r.ru_stime.tv_usec) / 1000;
+}
+
+TEST(TerminalConsole, WaitForKeySleepsInPollUntilTheDeadline) {
+  Pty pty;
+  TerminalConsole con(pty.Options());
+  con.Flush();
+  pty.Output();
+  TakeKeyWaitWakeUps();  // resizes of earlier tests
+  con.WriteText(1, 2, "k", 0x07);
+  rusage before{}, after{};
+  ::getrusage(RUSAGE_THREAD, &before);
+  const int64_t t0 = NowMs();
+  EXPECT_FALSE(con.WaitForKey(t0 + 300));
+  const int64_t waited = NowMs() - t0;
+  ::getrusage(RUSAGE_THREAD, &after);
+  EXPECT_GE(waited, 300);
+  EXPECT_LT(waited, 3000);
+  // One sleep, not a poll every few milliseconds.
+  EXPECT_LE(Switches(after) - Switches(before), 10);
+  EXPECT_LE(CpuMs(after) - CpuMs(before), 50);
+  EXPECT_EQ(Visible(pty.Output()), Visible(Framed("\x1b[2Hk"))) << "what was drawn shows while it waits";
+  // A deadline that has passed returns at once.
+  EXPECT_FALSE(con.WaitForKey(NowMs() - 1));
+}
+
+TEST(TerminalConsole, WaitForKeyEndsOnInputWakeUpAndResize) {
+  Pty pty(80, 25);
+  TerminalConsole con(pty.Options());
+  con.Clear(0x07, '.');
+  con.Flush();
+  pty.Output();
+  TakeKeyWaitWakeUps();
+
+  std::thread typist([&] { pty.Type("x"); });
+  EXPECT_TRUE(con.WaitForKey(kNoDeadline));
+  typist.join();
+  EXPECT_EQ(con.ReadKey(), 'x');
+
+  // A wake-up from another thread (a backup notice is due): no key.
+  std::thread waker([] { WakeKeyWait(); });
+  EXPECT_FALSE(con.WaitForKey(kNoDeadline));
+  waker.join();
+  EXPECT_FALSE(con.KeyPressed());
+
+  // A lone ESC is a key once the escape time is over, long before the deadline.
+  pty.Type("\x1b");
+  const int64_t t0 = NowMs();
+  EXPECT_TRUE(con.WaitForKey(t0 + 10000));
+  EXPECT_LT(NowMs() - t0, 5000);
+  EXPECT_EQ(con.ReadKey(), 0x1B);
+
+  // A resize ends the wait; the next wait repaints before it sleeps.
+  pty.Resize(70, 20);
+  ::kill(::getpid(), SIGWINCH);
+  EXPECT_FALSE(con.WaitForKey(kNoDeadline));
+  EXPECT_FALSE(con.WaitForKey(NowMs()));
+  const std::string repaint = pty.Output();
+  EXPECT_NE(repaint.find("\x1b[2J"), std::string::npos);
+  EXPECT_EQ(std::count(repaint.begin(), repaint.end(), '.'), 70 * 20);
+}
+
+TEST(TerminalConsole, FlushWithoutChangeSendsNothingButTheCursorCounts) {
+  Pty pty;
+  TerminalConsole con(pty.Options());
+  con.SetCursorVisible(true);
+  con.SetCursorPos(1, 1);
+  con.Flush();
+  pty.Output();
+  const uint64_t writes = con.Writes();
+  for (int i = 0; i < 3; ++i) con.Flush();
+  con.WriteText(4, 4, " ", 0x07);  // as it was: no change
+  con.SetCursorPos(1, 1);
+  con.Flush();
+  EXPECT_EQ(con.Writes(), writes);
+  EXPECT_EQ(pty.Output(), "");
+  // A cursor move alone is a change.
+  con.SetCursorPos(3, 7);
+  con.Flush();
+  EXPECT_EQ(Visible(pty.Output()), Visible(Framed("\x1b[7;3H")));
+  // So is a repaint asked for: every cell again.
+  con.Invalidate();
+  con.Flush();
+  EXPECT_GT(pty.Output().size(), 80u * 25u);
 }
 
 }  // namespace

@@ -8,12 +8,13 @@
 #include "screen/key_bar.h"
 #include "screen/main_screen.h"
 #include "support/screen_list_fixture.h"
+#include "support/default_colors.h"
 
 using namespace platform::literals;
 
 namespace {
 
-constexpr uint8_t kScreen = 0x1F, kLabel = 0x1E, kCounter = 0x1A;
+using testcolors::kScreen, testcolors::kLabel, testcolors::kCounter;
 
 class MainScreenTest : public screentest::ListScreenTest {
  protected:

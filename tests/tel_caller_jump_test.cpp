@@ -27,6 +27,7 @@ struct PeekClock : platform::Clock {
     if (onSleep) onSleep();
     now += ms;
   }
+  void WakeSleepers() override {}
 };
 
 class CallerJump : public tuitest::ScreenTest {

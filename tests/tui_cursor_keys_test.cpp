@@ -1,6 +1,7 @@
 // Cursor output inside the text window, the cursor shape, and the key helpers.
 #include <gtest/gtest.h>
 
+#include "platform/key_codes.h"
 #include "support/tui_screen_fixture.h"
 
 namespace {
@@ -87,9 +88,9 @@ TEST_F(CursorOutput, CursorShapes) {
 class Keys : public tuitest::ScreenTest {};
 
 TEST_F(Keys, WaitKeyDropsTypeAheadAndTheScanCode) {
-  con->Extended(0x48);
+  con->Extended(keys::kUp);
   con->Type("abc");
-  EXPECT_EQ(tui::WaitKey(), 0);
+  EXPECT_EQ(tui::WaitKey(), keys::kExtended);
   EXPECT_EQ(con->PendingScript(), 0u);
 
   con->Type("x");
@@ -111,13 +112,13 @@ TEST_F(Keys, FlushKeysDoesNotWait) {
 
 TEST_F(Keys, ModifiersOfTheLastKey) {
   con->Key('a', true, false, false);
-  con->Extended(0x3B, false, true, true);
+  con->Extended(keys::kF1, false, true, true);
   EXPECT_TRUE(tui::KeyPressed());
   EXPECT_EQ(tui::ReadKey(), 'a');
   EXPECT_TRUE(tui::ShiftHeld());
   EXPECT_FALSE(tui::CtrlHeld());
-  EXPECT_EQ(tui::ReadKey(), 0);
-  EXPECT_EQ(tui::ReadKey(), 0x3B);
+  EXPECT_EQ(tui::ReadKey(), keys::kExtended);
+  EXPECT_EQ(tui::ReadKey(), keys::kF1);
   EXPECT_FALSE(tui::ShiftHeld());
   EXPECT_TRUE(tui::CtrlHeld());
   EXPECT_TRUE(tui::AltHeld());

@@ -5,14 +5,16 @@
 #include <functional>
 
 #include "platform/cp850.h"
+#include "platform/key_codes.h"
 #include "support/tui_screen_fixture.h"
+#include "support/default_colors.h"
 
 namespace {
 
 using namespace platform::literals;
 using tui::Language;
 
-constexpr uint8_t kDialog = 63, kAccent = 62;
+using testcolors::kDialog, testcolors::kAccent;
 
 class Hotkeys : public tuitest::ScreenTest {};
 
@@ -274,14 +276,14 @@ TEST_F(YesNoScreen, AnswerLineByLanguage) {
 
 TEST_F(YesNoScreen, ExtraYesKeyAndOtherExtendedKeys) {
   tui::OpenWindow(20, 10, 60, 16, kDialog);
-  con->Extended(0x48);  // Up: ignored, scan code included (0x48 is 'H')
-  con->Extended(0x53);  // Del
-  EXPECT_TRUE(tui::AskYesNo(4, false, 0x53));
+  con->Extended(keys::kUp);  // ignored, scan code included (0x48 is 'H')
+  con->Extended(keys::kDel);
+  EXPECT_TRUE(tui::AskYesNo(4, false, keys::kDel));
   EXPECT_EQ(con->PendingScript(), 0u);
 
   tui::OpenWindow(20, 10, 60, 16, kDialog);
-  con->Extended(0x53);
-  con->Extended(0x31);  // scan code of N is not the letter N
+  con->Extended(keys::kDel);
+  con->Extended(keys::kAltN);  // the scan code of N is not the letter N
   con->Type("n");
   EXPECT_FALSE(tui::AskYesNo());
   EXPECT_EQ(con->PendingScript(), 0u);
@@ -310,7 +312,7 @@ TEST(DialogSettings, UpKey) {
     uint8_t in, out;
   } cases[] = {{'a', 'A'}, {'z', 'Z'}, {'A', 'A'}, {'j', 'J'}, {'1', '1'}, {' ', ' '},
                {0x84, 0x8E}, {0x94, 0x99}, {0x81, 0x9A}, {0x8E, 0x8E}, {0xE1, 0xE1},
-               {0x82, 0x82}, {0, 0}, {0x1B, 0x1B}, {'{', '{'}, {'`', '`'}};
+               {0x82, 0x82}, {keys::kExtended, keys::kExtended}, {keys::kEsc, keys::kEsc}, {'{', '{'}, {'`', '`'}};
   for (const Case& c : cases) EXPECT_EQ(tui::UpKey(c.in), c.out) << int(c.in);
 }
 

@@ -10,6 +10,7 @@
 #include "platform/clock.h"
 #include "platform/cp850.h"
 #include "platform/virtual_console.h"
+#include "support/test_keys.h"
 #include "tui/dialogs.h"
 #include "tui/field_editor.h"
 #include "tui/screen.h"
@@ -30,16 +31,7 @@ class SnoopConsole : public platform::VirtualConsole {
   }
 };
 
-struct K {
-  uint8_t code;
-  bool ext;
-};
-constexpr K kLeft{0x4B, true}, kRight{0x4D, true}, kHome{0x47, true}, kEnd{0x4F, true},
-    kDel{0x53, true}, kIns{0x52, true}, kUp{0x48, true}, kDown{0x50, true}, kShiftTab{0x0F, true},
-    kAltY{0x15, true}, kAltS{0x1F, true}, kAltC{0x2E, true}, kAltP{0x19, true},
-    kAltBs{0x0E, true}, kCtrlLeft{0x73, true}, kCtrlRight{0x74, true}, kF1{0x3B, true},
-    kF5{0x3F, true}, kBs{0x08, false}, kTab{0x09, false}, kCtrlEnter{0x0A, false},
-    kEnter{0x0D, false}, kEsc{0x1B, false}, kCtrlT{0x14, false}, kCtrlA{0x01, false};
+using namespace testkeys;
 
 using Keys = std::vector<K>;
 Keys T(std::string_view s) {
@@ -81,10 +73,7 @@ class FieldEditorTest : public ::testing::Test {
     tui::WriteAt(kFx, kFy, s, kAttr);
   }
   void Script(const Keys& keys) {
-    for (const K& k : keys) {
-      if (k.ext) con->Extended(k.code);
-      else con->Key(k.code);
-    }
+    for (const K& k : keys) testkeys::Press(*con, k);
   }
   tui::FieldResult Edit(const std::string& text, int w, const Keys& keys, bool help = false) {
     con->Clear(0x1F);
@@ -115,10 +104,10 @@ TEST_F(FieldEditorTest, EditingKeysAndCursorArithmetic) {
       {"End first keeps the text", "Meier", 30, false, Keys{kEnd} + T("s"), "Meiers", 6},
       {"End on a full field: cursor on the last column", "Rarir", 5, false, Keys{kEnd}, "Rarir", 4},
       {"typing behind the last column is ignored", "Rarir", 5, false, Keys{kEnd} + T("x"), "Rarir", 4},
-      {"Backspace behind the last column blanks it", "Rarir", 5, false, Keys{kEnd, kBs}, "Rari ", 4},
-      {"second Backspace moves left", "Rarir", 5, false, Keys{kEnd, kBs, kBs}, "Rar  ", 3},
+      {"Backspace behind the last column blanks it", "Rarir", 5, false, Keys{kEnd, kBackspace}, "Rari ", 4},
+      {"second Backspace moves left", "Rarir", 5, false, Keys{kEnd, kBackspace, kBackspace}, "Rar  ", 3},
       {"p = w with a blank last column: Backspace goes to w-2", "abcd", 5, false,
-       Rep(kRight, 4) + T(" ") + Keys{kBs} + T("X"), "abcX ", 4},
+       Rep(kRight, 4) + T(" ") + Keys{kBackspace} + T("X"), "abcX ", 4},
       {"insert pushes the last character out", "abcde", 5, true, Keys{kRight} + T("X"), "aXbcd", 2},
       {"typing to the end leaves p = w", "", 5, true, T("abcdefg"), "abcde", 4},
       {"insert at p = w is ignored too", "abcde", 5, true, Keys{kEnd} + T("X"), "abcde", 4},
@@ -126,8 +115,8 @@ TEST_F(FieldEditorTest, EditingKeysAndCursorArithmetic) {
        "Haupt5", 5},
       {"Ctrl-T on a word start", "one two three", 20, false, Rep(kRight, 4) + Keys{kCtrlT}, "one three", 4},
       {"Ctrl-T behind the text changes nothing", "ab", 5, false, Keys{kEnd, kCtrlT}, "ab", 2},
-      {"Backspace in the middle", "abcde", 5, true, Keys{kRight, kRight, kBs}, "acde", 1},
-      {"Backspace at column 0 is ignored", "abc", 5, true, Keys{kHome, kBs}, "abc", 0},
+      {"Backspace in the middle", "abcde", 5, true, Keys{kRight, kRight, kBackspace}, "acde", 1},
+      {"Backspace at column 0 is ignored", "abc", 5, true, Keys{kHome, kBackspace}, "abc", 0},
       {"Left from p = w goes to w-2", "abcde", 5, false, Keys{kEnd, kLeft} + T("X"), "abcXe", 4},
       {"Left at column 0 is ignored", "abc", 5, false, Keys{kLeft}, "abc", 0},
       {"Right stops on the last column", "ab", 5, false, Rep(kRight, 9), "ab", 4},
@@ -151,7 +140,7 @@ TEST_F(FieldEditorTest, EditingKeysAndCursorArithmetic) {
        Keys{kCtrlRight, kCtrlRight, kCtrlRight}, "one two three", 19},
       {"Ctrl-Right on the last column stays", "abc", 5, false, Keys{kEnd, kCtrlRight, kCtrlRight}, "abc", 4},
       {"Alt-Backspace undoes everything, even Alt-Y", "Rarir", 10, true,
-       Keys{kEnd} + T("xy") + Keys{kAltY} + T("q") + Keys{kAltBs}, "Rarir", 1},
+       Keys{kEnd} + T("xy") + Keys{kAltY} + T("q") + Keys{kAltBackspace}, "Rarir", 1},
       {"unknown keys change nothing", "abc", 5, false, Keys{kF5, kCtrlA, kRight, kF1}, "abc", 1},
   };
   for (const Case& c : cases) {
@@ -237,15 +226,13 @@ TEST_F(FieldEditorTest, ExitKeysAndFlags) {
   };
   for (const X& c : cases) {
     SCOPED_TRACE(c.name);
-    // Flags left over from an earlier call are cleared at the start.
-    tui::FieldEditor().FormEnd = tui::FieldEditor().FormSave = true;
     Show("Meier  ", 10);
     Script(T("x") + Keys{c.key});  // x replaces the field (first key)
     tui::FieldResult r = tui::EditField(kFx, kFy, 10, kAttr, false);
     EXPECT_EQ(r.text, "x");
     EXPECT_EQ(r.exit, c.exit);
-    EXPECT_EQ(tui::FieldEditor().FormEnd, c.formEnd);
-    EXPECT_EQ(tui::FieldEditor().FormSave, c.formSave);
+    EXPECT_EQ(tui::EndsEditing(r.exit), c.formEnd);
+    EXPECT_EQ(r.exit == tui::ExitSave, c.formSave);
     EXPECT_FALSE(con->CursorVisible());
   }
 }
@@ -338,12 +325,12 @@ TEST_F(FieldEditorTest, HelpWindowInGermanAndEnglish) {
     Show("Meier", 30);
     std::vector<std::string> rowsBefore;
     for (int y = 1; y <= 24; ++y) rowsBefore.push_back(con->RowText(y));
-    con->Extended(0x3B);
+    con->Extended(keys::kF1);
     con->Key(' ');      // closes the help window
     con->Key('x');      // typed ahead: dropped with the help window
     con->Pause(10);     // later keys are not type-ahead
-    con->Extended(0x4F);  // End: the text is still there
-    con->Key(0x0D);
+    con->Extended(keys::kEnd);  // the text is still there
+    con->Key(keys::kEnter);
     tui::FieldResult r = tui::EditField(kFx, kFy, 30, kAttr, true);
     EXPECT_EQ(bars, 1);
     EXPECT_EQ(frame, 0xC9);
@@ -412,10 +399,10 @@ TEST_F(FieldEditorTest, HelpWindowEveryRowInBothLanguages) {
     };
     con->reads = 0;
     Show("Meier", 30);
-    con->Extended(0x3B);
+    con->Extended(keys::kF1);
     con->Key(' ');
     con->Pause(10);
-    con->Key(0x0D);
+    con->Key(keys::kEnter);
     tui::EditField(kFx, kFy, 30, kAttr, true);
     con->onRead = nullptr;
     ASSERT_EQ(shown.size(), 16u);
@@ -432,8 +419,8 @@ TEST_F(FieldEditorTest, HelpWindowEveryRowInBothLanguages) {
 
 TEST_F(FieldEditorTest, F1WithoutHelpIsIgnored) {
   Show("Meier", 30);
-  con->Extended(0x3B);
-  con->Key(0x0D);
+  con->Extended(keys::kF1);
+  con->Key(keys::kEnter);
   tui::FieldResult r = tui::EditField(kFx, kFy, 30, kAttr, false);
   EXPECT_EQ(r.text, "Meier");
   EXPECT_EQ(con->CharAt(16, 4), ' ');
@@ -443,7 +430,7 @@ TEST_F(FieldEditorTest, F1WithoutHelpIsIgnored) {
 TEST_F(FieldEditorTest, WidthOneFieldSurvivesEveryKey) {
   // The smallest field: Left from behind the last column must not go below 0.
   tui::FieldEditor().InsertMode = false;
-  tui::FieldResult r = Edit("a", 1, Keys{kEnd, kLeft, kLeft, kBs, kBs, kCtrlRight, kCtrlLeft, kDel} + T("q"));
+  tui::FieldResult r = Edit("a", 1, Keys{kEnd, kLeft, kLeft, kBackspace, kBackspace, kCtrlRight, kCtrlLeft, kDel} + T("q"));
   EXPECT_EQ(CursorOffset(), 0);
   EXPECT_EQ(r.text.size(), 1u);
 }

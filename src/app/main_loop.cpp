@@ -1,5 +1,11 @@
 #include "app/main_loop.h"
 
+#include "browse/browse_list.h"
+#include "browse/duplicate_address.h"
+#include "browse/global_search.h"
+#include "browse/group_manager.h"
+#include "browse/jump_mark_window.h"
+#include "browse/program_info.h"
 #include "calendar/birthday_reminder.h"
 #include "calendar/calendar_view.h"
 #include "calendar/reminder_days.h"
@@ -17,8 +23,12 @@
 #include "platform/console.h"
 #include "platform/key_codes.h"
 #include "screen/key_bar.h"
+#include "screen/key_help.h"
 #include "screen/main_screen.h"
 #include "screen/navigation.h"
+#include "screen/own_address_jump.h"
+#include "screen/screen_saver.h"
+#include "screen/toggles.h"
 #include "shell/shell_menu.h"
 #include "store/address_list.h"
 #include "tel/caller_id.h"
@@ -83,16 +93,20 @@ bool HandleExtendedKey(uint8_t scan) {
     case kF5: calendar::ShowCalendar(store::TheList); break;
     case kAltT: calendar::SetReminderDays(store::TheList); break;
     case ShiftF(6): notes::OpenCallRemarks(store::TheList, true); break;
+    case kF1: screen::KeyHelp(); break;
+    case kF2: browse::BrowseList(store::TheList); break;
+    case kF7: case kAltS: browse::GlobalSearch(store::TheList); break;
+    case kF9: browse::ProgramInformation(); break;
+    case kAltQ: screen::ToggleSound(); break;
+    case kAltG: browse::GroupManager(store::TheList); break;
+    case kAltK: browse::DuplicateAddress(store::TheList); break;
+    case AltDigit(9): browse::JumpMarkWindow(store::TheList); break;
     default:
       if (scan >= CtrlF(1) && scan <= CtrlF(9)) {
         screen::ToggleGroup(scan - CtrlF(1) + 1);
       } else if (scan >= AltDigit(1) && scan <= AltDigit(7)) {
         screen::JumpMark(scan - AltDigit(1) + 1);
       }
-      // F1 help, F2 browse list, F4 memo, F6/Shift-F6 call
-      // remarks, F7/Alt-S search, F9 information, Alt-Q sound,
-      // Alt-M memo delete, Alt-G
-      // groups, Alt-K copy, Alt-9 marks: their features are not built yet.
       break;
   }
   return false;
@@ -121,10 +135,16 @@ void HandleOrdinaryKey(uint8_t key) {
     case keys::kCtrlE:  // as F3
       ExportCommand();
       break;
-    case keys::kCtrlB:  // sound toggle
-    case '*':           // own address
+    case keys::kCtrlB:
+      screen::ToggleSound();
+      break;
+    case '*':
+      screen::GotoOwnAddress(store::TheList);
+      break;
+    case keys::kCtrlL:
+      screen::ToggleLog();
+      break;
     case keys::kTab:
-    case keys::kCtrlL:  // log toggle
       break;
     // Telephone numbers 1-3 and the shifted digits: nothing dials, so
     // looking at the number is all these keys do.
@@ -150,6 +170,72 @@ bool HandleKey(uint8_t key) {
   return false;
 }
 
+namespace {
+
+// What the idle main screen waits for besides a key. due tells when the duty
+// falls due (platform::kNoDeadline: not while things stay as they are),
+// counted from the end of the last key; run does it and returns true when
+// that counts as activity, so that the idle time starts anew. After run the
+// duty must not be due at once again.
+struct IdleDuty {
+  int64_t (*due)(int64_t idleSince);
+  bool (*run)();
+};
+
+int64_t SearchTimeoutDue(int64_t idleSince) {
+  return SearchText().empty() ? platform::kNoDeadline : idleSince + screen::kSearchTimeoutMs + 1;
+}
+
+bool EndQuickSearch() {
+  SearchText().clear();
+  screen::ShowNames(ScreenColor());
+  return false;
+}
+
+int64_t ScreenSaverDue(int64_t idleSince) {
+  const int seconds = core::TheConfig().SCREENSAVER;
+  return seconds > 0 ? idleSince + int64_t(seconds) * 1000 + 1 : platform::kNoDeadline;
+}
+
+// The key that ends the screen saver only ends it.
+bool RunScreenSaver() {
+  screen::ScreenSaver(store::TheList);
+  tui::FlushKeys();
+  return true;
+}
+
+// In the order they run when due at the same time.
+constexpr IdleDuty kIdleDuties[] = {
+    {ScreenSaverDue, RunScreenSaver},
+    {SearchTimeoutDue, EndQuickSearch},
+};
+
+// Sleeps until a key is there. Backup notices come first; they need no
+// deadline, because the backup thread wakes the wait when it ends.
+void WaitForKeyDoingIdleDuties() {
+  int64_t idleSince = platform::NowMs();
+  for (;;) {
+    core::PollBackupNotices();
+    const int64_t now = platform::NowMs();
+    int64_t deadline = platform::kNoDeadline;
+    bool ran = false;
+    for (const IdleDuty& duty : kIdleDuties) {
+      const int64_t due = duty.due(idleSince);
+      if (due == platform::kNoDeadline) continue;
+      if (due <= now) {
+        if (duty.run()) idleSince = platform::NowMs();
+        ran = true;
+        break;
+      }
+      if (deadline == platform::kNoDeadline || due < deadline) deadline = due;
+    }
+    if (ran) continue;
+    if (platform::TheConsole().WaitForKey(deadline)) return;
+  }
+}
+
+}  // namespace
+
 void RunMainLoop() {
   store::OwnAddressIndex = store::FindOwnAddress(store::TheList);
   store::CurrentIndex = 1;
@@ -164,16 +250,7 @@ void RunMainLoop() {
 
   for (;;) {
     if (SearchText().empty()) screen::ShowNames(ScreenColor());
-    int64_t idleStart = platform::NowMs();
-    while (!tui::KeyPressed()) {
-      core::PollBackupNotices();
-      // The screen saver (SCREENSAVER seconds) joins here once it exists.
-      if (platform::NowMs() - idleStart > screen::kSearchTimeoutMs && !SearchText().empty()) {
-        SearchText().clear();
-        screen::ShowNames(ScreenColor());
-      }
-      platform::SleepMs(2);
-    }
+    WaitForKeyDoingIdleDuties();
     const bool quit = HandleKey(tui::ReadKey());
     tui::FlushKeys();
     if (quit) return;

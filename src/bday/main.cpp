@@ -1,9 +1,7 @@
 // Pelkbday: lists the birthdays of today and the next days from Pelk's data
 // file, for start-up scripts.
 #include <signal.h>
-#include <unistd.h>
 
-#include <climits>
 #include <string>
 #include <vector>
 
@@ -17,15 +15,15 @@
 #include "bday/usage.h"
 #include "platform/clock.h"
 #include "platform/cp850.h"
+#include "platform/program_dir.h"
 
 namespace {
 
 using namespace platform::literals;
 
 std::string ProgramPath(const char* argv0) {
-  char buf[PATH_MAX];
-  const ssize_t n = ::readlink("/proc/self/exe", buf, sizeof buf - 1);
-  if (n > 0) return std::string(buf, size_t(n));
+  std::string path = platform::ExecutablePath();
+  if (!path.empty()) return path;
   return argv0 ? argv0 : "Pelkbday";
 }
 

@@ -170,7 +170,7 @@ void BrowseList(store::AddressList& list) {
   tui::CloseWindow();  // the address window
   screen::DrawKeyBar(screen::KeyBarBrowse);
   tui::OpenWindow(kLeft, kTop, kRight, tui::ScreenRows() - 4, ScreenColor(), "[Browse]");
-  Browse b{list, tui::ScreenRows() - 8};
+  Browse b{list, tui::ScreenRows() - 8, 1, {}};
   const int32_t savedIndex = list.CurrentIndex;
   DrawPage(b);
 

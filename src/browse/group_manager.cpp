@@ -121,9 +121,10 @@ void GroupManager(store::AddressList& list) {
   bool escape = false;
   for (;;) {
     tui::Recolor(2, m.line, kBarWidth, tui::Color(tui::kDialogColor));
+    const uint32_t before = list.GroupFilter;
     const bool goOn = HandleKey(m, escape);
-    // An empty selection is never left standing: the tenth group takes over.
-    if (list.GroupFilter == 0) {
+    // A key that empties the selection gives it the tenth group instead.
+    if (list.GroupFilter == 0 && before != 0) {
       list.GroupFilter = store::kGroupAllBit;
       DrawMark(m, kGroups);
     }

@@ -8,6 +8,7 @@
 #include "platform/program_dir.h"
 #include "core/run_flags.h"
 #include "platform/clock.h"
+#include "platform/console.h"
 #include "platform/cp850.h"
 #include "platform/instance_lock.h"
 #include "platform/runtime_error.h"
@@ -67,7 +68,8 @@ void StartBackup() {
   job.records.reserve(static_cast<size_t>(store::AddressCount) + 1);
   job.records.push_back(store::HeaderRecord());
   for (int32_t i = 1; i <= store::AddressCount; ++i) job.records.push_back(store::Slot(i));
-  store::StartBackupThread(std::move(job), &BackupDone);
+  // Its end may bring a notice: the main screen's wait for a key looks.
+  store::StartBackupThread(std::move(job), &BackupDone, platform::WakeKeyWait);
 }
 
 void PollBackupNotices() {
@@ -84,9 +86,10 @@ void WaitForBackup() {
                        tui::ByLanguage("BackUp noch nicht beendet! Bitte warten.", "Still writing backup file! Please wait."),
                        dialog);
     tui::Beep();
+    // The thread's end wakes the wait; the deadline only bounds it.
     while (!BackupDone) {
       while (tui::KeyPressed()) tui::ReadKey();
-      platform::SleepMs(3);
+      platform::TheConsole().WaitForKey(platform::NowMs() + 100);
     }
     tui::CloseWindow();
   }

@@ -9,9 +9,10 @@ namespace core {
 // copy of the list when BACKUPNUM is above 0, otherwise sets BackupDone.
 void StartBackup();
 
-// Called by the main loop whenever it waits for a key: shows "[Hoppla!]" once
-// when the thread found no backup directory, and ends the program with the
-// runtime error report when the thread's write failed.
+// Called by the main loop before every wait for a key (the thread wakes
+// that wait when it ends): shows "[Hoppla!]" once when the thread found no
+// backup directory, and ends the program with the runtime error report when
+// the thread's write failed.
 void PollBackupNotices();
 
 // The orderly quit: "[Daten BackUp]" while the thread still runs; returns

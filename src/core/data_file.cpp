@@ -7,6 +7,7 @@
 #include "core/fatal_error.h"
 #include "core/log.h"
 #include "core/paths.h"
+#include "platform/console.h"
 #include "platform/cp850.h"
 #include "platform/files.h"
 #include "platform/runtime_error.h"
@@ -17,8 +18,6 @@
 #include "tui/screen.h"
 
 namespace core {
-
-std::function<void()> DataFileScreenHook;
 
 namespace {
 
@@ -150,7 +149,7 @@ void ReadAddressFile() {
       [&] {
         tui::WriteAt(28, 4, std::string(1, kSpinner[turn]), attr);
         turn = (turn + 1) % 4;
-        if (DataFileScreenHook) DataFileScreenHook();
+        platform::TheConsole().Flush();  // the spinner turns while the file loads
       },
       fileSize);
   platform::SetReadOnly(path);
@@ -186,7 +185,7 @@ bool WriteAddressFile(bool release) {
   const std::string tail = path.size() > 12 ? path.substr(path.size() - 12) : path;
   tui::WriteCentered(2, "Schreibe Adressen in : " + tail, attr);
   tui::WriteCentered(4, "Bitte warten ", attr);
-  if (DataFileScreenHook) DataFileScreenHook();
+  platform::TheConsole().Flush();  // the box is up while the file is written
 
   const std::string bytes = store::SerialiseAddresses(store::TheList);
   if (release) store::ReleaseAddresses(store::TheList);

@@ -1,13 +1,9 @@
-// Reading and writing the data file with their windows.
+// Reading and writing the data file with their windows. The console is
+// flushed at each turn of the read spinner and once the write box is up, so
+// that the windows show while the work goes on.
 #pragma once
 
-#include <functional>
-
 namespace core {
-
-// Called while the read window shows the spinner (after each step) and while
-// the write box is up: the screen tests look at the windows then.
-extern std::function<void()> DataFileScreenHook;
 
 // Fills the address list from store::DataFileName: the start-up banner, the
 // progress window, the new-file window for a missing or empty file, the

@@ -6,6 +6,7 @@
 #include "core/paths.h"
 #include "platform/cp850.h"
 #include "platform/instance_lock.h"
+#include "platform/key_codes.h"
 #include "store/address_list.h"
 #include "tui/dialogs.h"
 #include "tui/screen.h"
@@ -53,17 +54,17 @@ LockChoice LockDialog() {
   bool confirmed = false;
   for (;;) {
     uint8_t key = tui::UpKey(tui::ReadKey());
-    if (key == 0x0D) {
+    if (key == keys::kEnter) {
       confirmed = true;
       break;
     }
-    if (key == 0x1B) break;
-    if (key != 0) continue;
+    if (key == keys::kEsc) break;
+    if (key != keys::kExtended) continue;
     switch (tui::ReadKey()) {
-      case 0x50: selected = (selected + 1) % 3; break;  // Down
-      case 0x48: selected = (selected + 2) % 3; break;  // Up
-      case 0x47: selected = 0; break;                   // Home
-      case 0x4F: selected = 2; break;                   // End
+      case keys::kDown: selected = (selected + 1) % 3; break;
+      case keys::kUp: selected = (selected + 2) % 3; break;
+      case keys::kHome: selected = 0; break;
+      case keys::kEnd: selected = 2; break;
       default: continue;
     }
     ShowSelection(selected);

@@ -1,6 +1,8 @@
 // The title-row clock: a background thread that writes the date (column 2)
 // and the time (ending at column ScreenCols - 1) on row 1 whenever the
 // second changes. Full-screen displays stop it and restart it afterwards.
+// The thread uses the colour, width and language of its start (or of the
+// last RedrawClock); it calls nothing of tui.
 #pragma once
 
 #include <string>
@@ -19,11 +21,14 @@ void StopClock();
 bool ClockRunning();
 // Only sets the stop flag (for paths that must not wait, like a fatal signal).
 void RequestClockStop();
-// Row 1 was drawn over: the running clock writes again at its next tick.
+// Row 1 was drawn over: writes the running clock again at once, with the
+// colour, width and language of now.
 void RedrawClock();
 
-// The texts the clock writes (code page 850), in the current language.
+// The texts the clock writes (code page 850), in the current language or
+// the one given.
 std::string ClockTimeText(const platform::LocalTime& t);
 std::string ClockDateText(const platform::LocalTime& t);
+std::string ClockDateText(const platform::LocalTime& t, bool english);
 
 }  // namespace core

@@ -55,17 +55,15 @@ void NameMissing() {
 }
 
 // The question after Esc on a changed address; it exists only in German.
-// Sets FormEnd for N, FormSave for J, neither for Esc.
-void AskSaveChanges() {
-  tui::FieldEditorState& st = tui::FieldEditor();
+// N ends the form without saving, J saves, Esc goes back to the fields.
+FormOutcome AskSaveChanges() {
   tui::OpenCenteredWindow(45, 6, 0, tui::Color(tui::kDialogColor), "[Achtung]");
   tui::WriteCentered(2, "Adresse wurde geändert. Daten speichern?"_cp, tui::Color(tui::kDialogColor));
   tui::WriteHotkeysCentered(4, "[J^]a [N^]ein", tui::Color(tui::kDialogAccentColor));
   tui::Beep();
   const tui::Answer answer = tui::ReadAnswer(true);
   tui::CloseWindow();
-  st.FormEnd = answer == tui::Answer::No;
-  st.FormSave = answer == tui::Answer::Yes;
+  return FormOutcome{answer == tui::Answer::No, answer == tui::Answer::Yes};
 }
 
 // SOFORTSICHERN: the data file is written after every saved edit. In
@@ -93,9 +91,9 @@ void InstallFieldEditorHooks() {
   st.DrawEditFormBar = [] { screen::DrawKeyBar(screen::KeyBarEditForm); };
 }
 
-void RunAddressForm() {
+FormOutcome RunAddressForm() {
   InstallFieldEditorHooks();
-  tui::FieldEditorState& st = tui::FieldEditor();
+  FormOutcome form;
   store::AddressRecord& rec = store::Slot(store::CurrentIndex);
   const store::AddressRecord copy = rec;
   const uint8_t editAttr = tui::Color(tui::kEditColor);
@@ -108,6 +106,7 @@ void RunAddressForm() {
     const FormField& f = fields[size_t(field)];
     tui::FieldResult r = tui::EditField(f.x, f.y, f.w, editAttr, true);
     uint8_t exit = r.exit;
+    form = FormOutcome{tui::EndsEditing(exit), exit == tui::ExitSave};
     if (f.conversion == Conversion::Date) {
       std::optional<std::string> date = ParseBirthday(r.text, platform::Now().year);
       if (!date) {
@@ -129,18 +128,19 @@ void RunAddressForm() {
       field = (field + kFormFields - 1) % kFormFields;
 
     const bool nameEmpty = rec.Name.empty();
-    if (st.FormEnd && exit == kNoExit && nameEmpty) {
+    if (form.end && exit == kNoExit && nameEmpty) {
       field = 0;
       NameMissing();
     }
-    if (st.FormEnd && !st.FormSave && !SameAddressText(rec, copy)) {
+    if (form.end && !form.save && !SameAddressText(rec, copy)) {
       field = 0;
-      AskSaveChanges();
+      form = AskSaveChanges();
     }
-    if ((st.FormSave && !nameEmpty) || (st.FormEnd && exit != kNoExit)) break;
+    if ((form.save && !nameEmpty) || (form.end && exit != kNoExit)) break;
   }
   tui::HideCursor();
   screen::DrawKeyBar(screen::KeyBarMain);
+  return form;
 }
 
 void EditAddress() {
@@ -148,9 +148,8 @@ void EditAddress() {
   store::AddressRecord* rec = store::Slots[size_t(index)].get();
   const store::AddressRecord backup = *rec;
   screen::ShowAddressFields(index, tui::Color(tui::kEditColor));
-  RunAddressForm();
-  tui::FieldEditorState& st = tui::FieldEditor();
-  if (st.FormEnd && !st.FormSave) *rec = backup;
+  const FormOutcome form = RunAddressForm();
+  if (form.end && !form.save) *rec = backup;
 
   const std::string key = rec->Name.get() + rec->Vorname.get();
   if (!SameAddressText(*rec, backup)) {
@@ -180,14 +179,13 @@ void NewAddress() {
   store::CurrentIndex = slot;
   store::AddressRecord& rec = store::Slot(slot);
   screen::ShowAddress(slot, tui::Color(tui::kEditColor));
-  RunAddressForm();
+  const FormOutcome form = RunAddressForm();
   // The new address joins the selected groups. A record holds only groups 1
   // to 9 (bits 0 to 8): the all-groups bit is no membership, so with all
   // groups alone selected it joins none.
   store::SetGruppen(rec, store::GroupFilter & 0x1FFu);
 
-  tui::FieldEditorState& st = tui::FieldEditor();
-  if (st.FormEnd && !st.FormSave) {
+  if (form.end && !form.save) {
     store::Slots[size_t(slot)].reset();
     store::AddressCount = slot - 1;
     store::CurrentIndex = remembered;

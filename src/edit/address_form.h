@@ -4,10 +4,15 @@
 
 namespace edit {
 
+// How the edit form was left.
+struct FormOutcome {
+  bool end = false;   // Esc, Alt-S, Ctrl-Enter, or N to the save question
+  bool save = false;  // Alt-S, Ctrl-Enter, or J to the save question
+};
+
 // The field loop over the current address (AddressList slot CurrentIndex).
-// Edits the record in place; the outcome is left in tui::FieldEditor():
-// FormSave set = save, FormEnd set and FormSave clear = discard.
-void RunAddressForm();
+// Edits the record in place: save set = keep, end set and save clear = discard.
+FormOutcome RunAddressForm();
 
 // Enter on the main screen: edit the current address, journal, sort, save
 // at once with SOFORTSICHERN, make the edited address current and show it.

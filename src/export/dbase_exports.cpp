@@ -93,10 +93,9 @@ struct Job {
                                             : WriteStarOfficeDbf(path, copy, settings, progress);
     console.WriteBlock(kProgressColumn, 1, kProgressColumn + kProgressWidth - 1, 1, titleCells);
     console.Flush();
-    if (status != 0) {
-      Post({table, true, exportDir});
-    } else if (table == Table::StarOffice) {
-      Post({table, false, exportDir});
+    if (status != 0 || table == Table::StarOffice) {
+      Post({table, status != 0, exportDir});
+      platform::WakeKeyWait();  // the main loop may be waiting for a key
     }
   }
 };

@@ -4,6 +4,7 @@
 #include "export/latex_letter.h"
 #include "export/phonebook_dialogs.h"
 #include "platform/files.h"
+#include "screen/own_address_jump.h"
 #include "tui/dialogs.h"
 
 namespace exports {
@@ -14,8 +15,7 @@ void WriteLatexLetter(store::AddressList& list) {
   const int32_t own = list.OwnAddressIndex;
   // Without an own address there is no sender (slot 0 is the file's header).
   if (own < 1 || own > list.AddressCount) {
-    tui::MessageBox("[Fehler]", {tui::ByLanguage("Keine eigene Adresse markiert!", "No own address marked!")}, true,
-                    20, 10, 60, 16);
+    screen::NoOwnAddressError();
     return;
   }
   const std::string dir = core::TheConfig().EXPORTPFAD;

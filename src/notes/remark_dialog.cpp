@@ -59,7 +59,7 @@ std::optional<CallRemark> NewRemarkDialog(const store::AddressList& list) {
                                   "give N^a^m^e^  R^e^t^ Use name of act. address  E^s^c^ exit"));
 
   tui::FieldResult partner = tui::EditField(26, 3, kPartnerWidth, edit, false);
-  if (tui::FieldEditor().FormEnd) {
+  if (tui::EndsEditing(partner.exit)) {
     tui::CloseWindow();
     return std::nullopt;
   }
@@ -71,14 +71,16 @@ std::optional<CallRemark> NewRemarkDialog(const store::AddressList& list) {
   DrawStatusLines(tui::ByLanguage("A^l^t^-^S^ Text sichern und zurück  E^s^c^ zurück"_cp,
                                   "A^l^t^-^S^ Save and exit  E^s^c^ Exit"));
   int line = 0;
+  uint8_t lastExit = tui::ExitNext;
   for (;;) {
     tui::FieldResult r = tui::EditField(2, 5 + line, kLineWidth, edit, true);
+    lastExit = r.exit;
     remark.lines[line].assign_clean(std::string_view(r.text).substr(0, kLineWidth));
-    if (tui::FieldEditor().FormEnd) break;
+    if (tui::EndsEditing(lastExit)) break;
     line = r.exit == tui::ExitPrevious ? (line + kRemarkLines - 1) % kRemarkLines : (line + 1) % kRemarkLines;
   }
 
-  bool save = tui::FieldEditor().FormSave;
+  bool save = lastExit == tui::ExitSave;
   if (!save) {
     bool anyText = false;
     for (const auto& l : remark.lines) anyText = anyText || !l.empty();

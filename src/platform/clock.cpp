@@ -84,13 +84,16 @@ void RealClock::Sleep(int ms, const std::atomic<bool>* cancel) {
     std::this_thread::sleep_for(std::chrono::milliseconds(ms));
     return;
   }
-  int64_t end = MonotonicMs() + ms;
-  for (;;) {
-    if (cancel->load()) return;
-    int64_t left = end - MonotonicMs();
-    if (left <= 0) return;
-    std::this_thread::sleep_for(std::chrono::milliseconds(left < 10 ? left : 10));
-  }
+  // One sleep, not a poll of the flag: an idle program must not wake often.
+  std::unique_lock lock(m_);
+  cv_.wait_for(lock, std::chrono::milliseconds(ms), [&] { return cancel->load(); });
+}
+
+void RealClock::WakeSleepers() {
+  // Under the lock: a sleeper between its look at the flag and its wait
+  // cannot miss the notification.
+  std::lock_guard lock(m_);
+  cv_.notify_all();
 }
 
 FakeClock::FakeClock(LocalTime start)
@@ -165,6 +168,16 @@ void FakeClock::Sleep(int ms, const std::atomic<bool>* cancel) {
   if (me.woken) t_mark.clock = this;  // busy until it sleeps again or ends
 }
 
+size_t FakeClock::Sleepers() {
+  std::lock_guard lock(m_);
+  return sleepers_.size();
+}
+
+void FakeClock::WakeSleepers() {
+  std::lock_guard lock(m_);
+  cv_.notify_all();
+}
+
 Clock& TheClock() {
   if (!g_clock) g_clock = std::make_unique<RealClock>();
   return *g_clock;
@@ -184,5 +197,6 @@ void SleepMsUnless(int ms, const std::atomic<bool>& stop) {
   FlushBeforeWait();
   TheClock().Sleep(ms, &stop);
 }
+void WakeSleepers() { TheClock().WakeSleepers(); }
 
 }  // namespace platform

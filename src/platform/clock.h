@@ -23,8 +23,11 @@ class Clock {
   virtual ~Clock() = default;
   virtual int64_t MonotonicMs() = 0;
   virtual LocalTime Local() = 0;
-  // Sleeps ms milliseconds; returns early when *cancel becomes true.
+  // Sleeps ms milliseconds; returns early when *cancel becomes true and
+  // WakeSleepers is called after it.
   virtual void Sleep(int ms, const std::atomic<bool>* cancel) = 0;
+  // Sleepers with a cancel flag look at it at once.
+  virtual void WakeSleepers() = 0;
 };
 
 // The real clock: steady_clock and the local time zone.
@@ -33,6 +36,11 @@ class RealClock : public Clock {
   int64_t MonotonicMs() override;
   LocalTime Local() override;
   void Sleep(int ms, const std::atomic<bool>* cancel) override;
+  void WakeSleepers() override;
+
+ private:
+  std::mutex m_;
+  std::condition_variable cv_;
 };
 
 // Time that moves only when asked to or when the main thread (the one that
@@ -46,12 +54,15 @@ class FakeClock : public Clock {
   int64_t MonotonicMs() override;
   LocalTime Local() override;
   void Sleep(int ms, const std::atomic<bool>* cancel) override;
+  void WakeSleepers() override;
 
   void Advance(int64_t ms);
   void SetLocal(const LocalTime& t);  // jumps the calendar time (not the monotonic one)
   void SetMainThread(std::thread::id id);
   // Background-thread bookkeeping (used by the sleep path and thread exit).
   void BackgroundDone();
+  // Background threads asleep now (tests wait for a thread to be asleep).
+  size_t Sleepers();
 
  private:
   struct Sleeper {
@@ -78,6 +89,9 @@ FakeClock* TheFakeClock();
 int64_t NowMs();
 LocalTime Now();
 void SleepMs(int ms);
+// Sleeps until ms have passed or stop is true and WakeSleepers was called
+// after setting it (not from a signal handler: it takes a lock).
 void SleepMsUnless(int ms, const std::atomic<bool>& stop);
+void WakeSleepers();
 
 }  // namespace platform

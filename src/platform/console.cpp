@@ -1,6 +1,11 @@
 #include "platform/console.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <atomic>
+#include <cerrno>
+#include <mutex>
 #include <thread>
 
 #include "platform/clock.h"
@@ -10,6 +15,42 @@ namespace platform {
 namespace {
 std::unique_ptr<Console> g_console;
 std::atomic<std::thread::id> g_consoleThread;  // the thread that installed the console
+
+// The wake-up of WaitForKey: a pipe, because a signal handler may write it
+// and a pipe keeps a wake-up that comes before the wait. Made with the first
+// console and kept for the life of the process.
+std::atomic<int> g_wakeRead{-1}, g_wakeWrite{-1};
+std::once_flag g_wakeOnce;
+
+void OpenWakePipe() {
+  std::call_once(g_wakeOnce, [] {
+    int p[2];
+    if (::pipe2(p, O_NONBLOCK | O_CLOEXEC) != 0) return;
+    g_wakeRead = p[0];
+    g_wakeWrite = p[1];
+  });
+}
+}  // namespace
+
+void WakeKeyWait() {
+  const int fd = g_wakeWrite.load();
+  if (fd < 0) return;
+  const int saved = errno;
+  const char c = 1;
+  // A full pipe holds wake-ups enough.
+  [[maybe_unused]] ssize_t n = ::write(fd, &c, 1);
+  errno = saved;
+}
+
+int KeyWaitWakeFd() { return g_wakeRead.load(); }
+
+bool TakeKeyWaitWakeUps() {
+  const int fd = g_wakeRead.load();
+  if (fd < 0) return false;
+  bool any = false;
+  char buf[64];
+  while (::read(fd, buf, sizeof buf) > 0) any = true;
+  return any;
 }
 
 Console& TheConsole() { return *g_console; }
@@ -26,13 +67,16 @@ void FlushBeforeWait() {
 bool HasConsole() { return g_console != nullptr; }
 
 Console::Console(int cols, int rows)
-    : cols_(cols), rows_(rows), cells_(size_t(cols) * rows), dirty_(size_t(cols) * rows, 1) {}
+    : cols_(cols), rows_(rows), cells_(size_t(cols) * rows), dirty_(size_t(cols) * rows, 1) {
+  OpenWakePipe();
+}
 
 void Console::Put(int x, int y, Cell c) {
   Cell& cell = At(x, y);
   if (cell != c) {
     cell = c;
     dirty_[size_t(y - 1) * cols_ + (x - 1)] = 1;
+    changed_ = true;
   }
 }
 
@@ -90,15 +134,25 @@ void Console::Clear(uint8_t attr, uint8_t ch) {
 
 void Console::SetCursorPos(int x, int y) {
   std::lock_guard lock(mutex_);
+  if (cursorX_ == x && cursorY_ == y) return;
   cursorX_ = x;
   cursorY_ = y;
+  changed_ = true;
 }
 int Console::CursorX() const { std::lock_guard lock(mutex_); return cursorX_; }
 int Console::CursorY() const { std::lock_guard lock(mutex_); return cursorY_; }
 
-void Console::SetCursorVisible(bool visible) { std::lock_guard lock(mutex_); cursorVisible_ = visible; }
+void Console::SetCursorVisible(bool visible) {
+  std::lock_guard lock(mutex_);
+  if (cursorVisible_ != visible) changed_ = true;
+  cursorVisible_ = visible;
+}
 bool Console::CursorVisible() const { std::lock_guard lock(mutex_); return cursorVisible_; }
-void Console::SetCursorShape(CursorShape shape) { std::lock_guard lock(mutex_); cursorShape_ = shape; }
+void Console::SetCursorShape(CursorShape shape) {
+  std::lock_guard lock(mutex_);
+  if (cursorShape_ != shape) changed_ = true;
+  cursorShape_ = shape;
+}
 CursorShape Console::GetCursorShape() const { std::lock_guard lock(mutex_); return cursorShape_; }
 
 void Console::SetBrightBackground(bool on) {

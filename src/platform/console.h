@@ -70,6 +70,11 @@ class Console {
   // --- keyboard: DOS key bytes, 0 + scan code for extended keys ---
   virtual bool KeyPressed() = 0;
   virtual uint8_t ReadKey() = 0;  // blocks until a key is there
+  // Sleeps until a key is there (true) or, without one, until the platform
+  // clock reaches deadlineMs (kNoDeadline: no limit) or WakeKeyWait is called
+  // (false). Flushes first. A false return may come early: the caller looks
+  // at what it waits for and waits again.
+  virtual bool WaitForKey(int64_t deadlineMs) = 0;
   bool ShiftHeld() const { return shift_; }
   bool CtrlHeld() const { return ctrl_; }
   bool AltHeld() const { return alt_; }
@@ -97,8 +102,10 @@ class Console {
   CursorShape cursorShape_ = CursorShape::Underline;
   bool brightBackground_ = true;
   bool fullRedraw_ = true;
-  // Changed since the last flush, one flag per cell.
+  // Changed since the last flush, one flag per cell, and whether any cell or
+  // the cursor changed at all (a flush without change compares nothing).
   std::vector<uint8_t> dirty_;
+  bool changed_ = true;
   bool shift_ = false, ctrl_ = false, alt_ = false;
 
   Cell& At(int x, int y) { return cells_[size_t(y - 1) * cols_ + (x - 1)]; }
@@ -106,6 +113,18 @@ class Console {
   bool Inside(int x, int y) const { return x >= 1 && y >= 1 && x <= cols_ && y <= rows_; }
   void Put(int x, int y, Cell c);
 };
+
+inline constexpr int64_t kNoDeadline = -1;
+
+// Ends a WaitForKey that runs now or comes next, from any thread and from a
+// signal handler: a background thread that has news for the main thread
+// (a notice to show) calls it. Wake-ups before the wait are kept for it.
+void WakeKeyWait();
+
+// For the backends: the read end of the wake-up pipe (-1 if it could not be
+// made), and taking the wake-ups it holds (true when there was one).
+int KeyWaitWakeFd();
+bool TakeKeyWaitWakeUps();
 
 // The console of this process. Programs install one at start.
 Console& TheConsole();

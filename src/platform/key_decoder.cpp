@@ -1,41 +1,48 @@
 #include "platform/key_decoder.h"
 
 #include "platform/cp850.h"
+#include "platform/key_codes.h"
 
 namespace platform {
 
 namespace {
 
-constexpr uint8_t kEsc = 0x1B;
+using keys::kEsc;
+constexpr uint8_t kDelByte = 0x7F;  // what most terminals send for Backspace
 constexpr size_t kMaxSequence = 32;  // longer CSI parameters are garbage
 
 enum Mod { kShift = 1, kAlt = 2, kCtrl = 4 };
 
 // Navigation keys: plain, Ctrl and Alt scan codes (enhanced PC keyboard).
-enum Nav { kHome, kUp, kPgUp, kLeft, kRight, kEnd, kDown, kPgDn, kIns, kDel };
-constexpr uint8_t kNavPlain[] = {0x47, 0x48, 0x49, 0x4B, 0x4D, 0x4F, 0x50, 0x51, 0x52, 0x53};
-constexpr uint8_t kNavCtrl[] = {0x77, 0x8D, 0x84, 0x73, 0x74, 0x75, 0x91, 0x76, 0x92, 0x93};
-constexpr uint8_t kNavAlt[] = {0x97, 0x98, 0x99, 0x9B, 0x9D, 0x9F, 0xA0, 0xA1, 0xA2, 0xA3};
+enum Nav { kNavHome, kNavUp, kNavPgUp, kNavLeft, kNavRight, kNavEnd, kNavDown, kNavPgDn, kNavIns, kNavDel };
+constexpr uint8_t kNavPlain[] = {keys::kHome, keys::kUp,   keys::kPgUp, keys::kLeft, keys::kRight,
+                                 keys::kEnd,  keys::kDown, keys::kPgDn, keys::kIns,  keys::kDel};
+constexpr uint8_t kNavCtrl[] = {keys::kCtrlHome, keys::kCtrlUp,   keys::kCtrlPgUp, keys::kCtrlLeft, keys::kCtrlRight,
+                                keys::kCtrlEnd,  keys::kCtrlDown, keys::kCtrlPgDn, keys::kCtrlIns,  keys::kCtrlDel};
+constexpr uint8_t kNavAlt[] = {keys::kAltHome, keys::kAltUp,   keys::kAltPgUp, keys::kAltLeft, keys::kAltRight,
+                               keys::kAltEnd,  keys::kAltDown, keys::kAltPgDn, keys::kAltIns,  keys::kAltDel};
 
-// Scan codes of Alt + letter by the PC row layout, a to z.
-constexpr uint8_t kAltLetter[26] = {0x1E, 0x30, 0x2E, 0x20, 0x12, 0x21, 0x22, 0x23, 0x17,
-                                    0x24, 0x25, 0x26, 0x32, 0x31, 0x18, 0x19, 0x10, 0x13,
-                                    0x1F, 0x14, 0x16, 0x2F, 0x11, 0x2D, 0x15, 0x2C};
+// Scan codes of Alt + letter, a to z.
+constexpr uint8_t kAltLetter[26] = {keys::kAltA, keys::kAltB, keys::kAltC, keys::kAltD, keys::kAltE, keys::kAltF,
+                                    keys::kAltG, keys::kAltH, keys::kAltI, keys::kAltJ, keys::kAltK, keys::kAltL,
+                                    keys::kAltM, keys::kAltN, keys::kAltO, keys::kAltP, keys::kAltQ, keys::kAltR,
+                                    keys::kAltS, keys::kAltT, keys::kAltU, keys::kAltV, keys::kAltW, keys::kAltX,
+                                    keys::kAltY, keys::kAltZ};
 
 // Alt + punctuation of the US row layout; 0 = none.
 uint8_t AltPunctuationScan(uint8_t c) {
   switch (c) {
-    case '-': return 0x82;
-    case '=': return 0x83;
-    case '[': return 0x1A;
-    case ']': return 0x1B;
-    case ';': return 0x27;
-    case '\'': return 0x28;
-    case '`': return 0x29;
-    case '\\': return 0x2B;
-    case ',': return 0x33;
-    case '.': return 0x34;
-    case '/': return 0x35;
+    case '-': return keys::kAltMinus;
+    case '=': return keys::kAltEquals;
+    case '[': return keys::kAltLeftBracket;
+    case ']': return keys::kAltRightBracket;
+    case ';': return keys::kAltSemicolon;
+    case '\'': return keys::kAltQuote;
+    case '`': return keys::kAltBackquote;
+    case '\\': return keys::kAltBackslash;
+    case ',': return keys::kAltComma;
+    case '.': return keys::kAltPeriod;
+    case '/': return keys::kAltSlash;
     default: return 0;
   }
 }
@@ -43,12 +50,12 @@ uint8_t AltPunctuationScan(uint8_t c) {
 // Tilde-key numbers (CSI n ~) of the navigation keys; -1 = not one.
 int NavOfTilde(int n) {
   switch (n) {
-    case 1: case 7: return kHome;   // 7: rxvt
-    case 2: return kIns;
-    case 3: return kDel;
-    case 4: case 8: return kEnd;    // 8: rxvt
-    case 5: return kPgUp;
-    case 6: return kPgDn;
+    case 1: case 7: return kNavHome;   // 7: rxvt
+    case 2: return kNavIns;
+    case 3: return kNavDel;
+    case 4: case 8: return kNavEnd;    // 8: rxvt
+    case 5: return kNavPgUp;
+    case 6: return kNavPgDn;
     default: return -1;
   }
 }
@@ -231,13 +238,13 @@ void KeyDecoder::Ground(uint8_t b, bool alt) {
     state_ = State::Esc;
     escEsc_ = false;
   } else if (b == erase_) {
-    Char(0x08, false, false, false);
-  } else if (b == 0x7F || b == 0x08) {
-    Char(0x08, false, true, false);  // the other backspace byte: Ctrl-H
-  } else if (b == 0x0D || b == 0x09) {
+    Char(keys::kBackspace, false, false, false);
+  } else if (b == kDelByte || b == keys::kBackspace) {
+    Char(keys::kBackspace, false, true, false);  // the other backspace byte: Ctrl-H
+  } else if (b == keys::kEnter || b == keys::kTab) {
     Char(b, false, false, false);
-  } else if (b == 0x0A) {
-    Char(0x0A, false, true, false);  // Ctrl-J, Ctrl-Enter on some terminals
+  } else if (b == keys::kCtrlEnter) {
+    Char(keys::kCtrlEnter, false, true, false);  // Ctrl-J, Ctrl-Enter on some terminals
   } else if (b == 0x00) {
     // Ctrl-Space/Ctrl-@: no key of its own.
   } else if (b < 0x20) {
@@ -249,14 +256,14 @@ void KeyDecoder::Ground(uint8_t b, bool alt) {
 
 // ESC + byte, or an 8-bit meta byte: Alt + key.
 void KeyDecoder::AltByte(uint8_t c) {
-  if (c == erase_ || c == 0x7F || c == 0x08) {
-    Ext(0x0E, false, false, true);  // Alt-Backspace
-  } else if (c == 0x0D) {
-    Ext(0x1C, false, false, true);  // Alt-Enter
-  } else if (c == 0x09) {
-    Ext(0x0F, true, false, false);  // ESC TAB: the Linux console's Shift-Tab
+  if (c == erase_ || c == kDelByte || c == keys::kBackspace) {
+    Ext(keys::kAltBackspace, false, false, true);
+  } else if (c == keys::kEnter) {
+    Ext(keys::kAltEnter, false, false, true);
+  } else if (c == keys::kTab) {
+    Ext(keys::kShiftTab, true, false, false);  // ESC TAB: the Linux console's Shift-Tab
   } else if (c == kEsc) {
-    Ext(0x01, false, false, true);  // Alt-Esc
+    Ext(keys::kAltEsc, false, false, true);
   } else if (c == 0x00) {
   } else if (c < 0x20) {
     Char(c, false, true, true);
@@ -270,10 +277,8 @@ void KeyDecoder::AltChar(uint8_t ch) {
     Ext(kAltLetter[ch - 'a'], false, false, true);
   } else if (ch >= 'A' && ch <= 'Z') {
     Ext(kAltLetter[ch - 'A'], true, false, true);
-  } else if (ch >= '1' && ch <= '9') {
-    Ext(uint8_t(0x78 + (ch - '1')), false, false, true);
-  } else if (ch == '0') {
-    Ext(0x81, false, false, true);
+  } else if (ch >= '0' && ch <= '9') {
+    Ext(keys::AltDigit(ch - '0'), false, false, true);
   } else if (uint8_t scan = AltPunctuationScan(ch)) {
     Ext(scan, false, false, true);
   } else {
@@ -360,10 +365,10 @@ void KeyDecoder::FnKey(int n, int mods) {
   bool shift = mods & kShift, ctrl = mods & kCtrl, alt = mods & kAlt;
   uint8_t scan;
   if (n <= 10) {
-    int base = alt ? 0x68 : ctrl ? 0x5E : shift ? 0x54 : 0x3B;
+    int base = alt ? keys::kAltF1 : ctrl ? keys::kCtrlF1 : shift ? keys::kShiftF1 : keys::kF1;
     scan = uint8_t(base + n - 1);
   } else {
-    int base = alt ? 0x8B : ctrl ? 0x89 : shift ? 0x87 : 0x85;
+    int base = alt ? keys::kAltF11 : ctrl ? keys::kCtrlF11 : shift ? keys::kShiftF11 : keys::kF11;
     scan = uint8_t(base + n - 11);
   }
   Ext(scan, shift, ctrl, alt);
@@ -376,19 +381,19 @@ void KeyDecoder::DispatchSs3(uint8_t f) {
   if (seqAlt_) mods |= kAlt;
   switch (f) {
     case 'P': case 'Q': case 'R': case 'S': FnKey(f - 'P' + 1, mods); return;
-    case 'A': NavKey(kUp, mods); return;
-    case 'B': NavKey(kDown, mods); return;
-    case 'C': NavKey(kRight, mods); return;
-    case 'D': NavKey(kLeft, mods); return;
-    case 'H': NavKey(kHome, mods); return;
-    case 'F': NavKey(kEnd, mods); return;
+    case 'A': NavKey(kNavUp, mods); return;
+    case 'B': NavKey(kNavDown, mods); return;
+    case 'C': NavKey(kNavRight, mods); return;
+    case 'D': NavKey(kNavLeft, mods); return;
+    case 'H': NavKey(kNavHome, mods); return;
+    case 'F': NavKey(kNavEnd, mods); return;
     // rxvt: Ctrl + arrows.
-    case 'a': NavKey(kUp, mods | kCtrl); return;
-    case 'b': NavKey(kDown, mods | kCtrl); return;
-    case 'c': NavKey(kRight, mods | kCtrl); return;
-    case 'd': NavKey(kLeft, mods | kCtrl); return;
+    case 'a': NavKey(kNavUp, mods | kCtrl); return;
+    case 'b': NavKey(kNavDown, mods | kCtrl); return;
+    case 'c': NavKey(kNavRight, mods | kCtrl); return;
+    case 'd': NavKey(kNavLeft, mods | kCtrl); return;
     // Keypad in application mode.
-    case 'M': Char(0x0D, false, false, false); return;
+    case 'M': Char(keys::kEnter, false, false, false); return;
     case 'X': Char('=', false, false, false); return;
     default:
       if (f >= 'j' && f <= 'y') {
@@ -418,19 +423,19 @@ void KeyDecoder::DispatchCsi(uint8_t f) {
   int mods = ModsOf(p.Get(1, 1));
   if (seqAlt_) mods |= kAlt;
   switch (f) {
-    case 'A': NavKey(kUp, mods); return;
-    case 'B': NavKey(kDown, mods); return;
-    case 'C': NavKey(kRight, mods); return;
-    case 'D': NavKey(kLeft, mods); return;
-    case 'H': NavKey(kHome, mods); return;
-    case 'F': NavKey(kEnd, mods); return;
+    case 'A': NavKey(kNavUp, mods); return;
+    case 'B': NavKey(kNavDown, mods); return;
+    case 'C': NavKey(kNavRight, mods); return;
+    case 'D': NavKey(kNavLeft, mods); return;
+    case 'H': NavKey(kNavHome, mods); return;
+    case 'F': NavKey(kNavEnd, mods); return;
     case 'P': case 'Q': case 'R': case 'S': FnKey(f - 'P' + 1, mods); return;
-    case 'Z': Ext(0x0F, true, mods & kCtrl, mods & kAlt); return;  // Shift-Tab
+    case 'Z': Ext(keys::kShiftTab, true, mods & kCtrl, mods & kAlt); return;
     // rxvt: Shift + arrows.
-    case 'a': NavKey(kUp, mods | kShift); return;
-    case 'b': NavKey(kDown, mods | kShift); return;
-    case 'c': NavKey(kRight, mods | kShift); return;
-    case 'd': NavKey(kLeft, mods | kShift); return;
+    case 'a': NavKey(kNavUp, mods | kShift); return;
+    case 'b': NavKey(kNavDown, mods | kShift); return;
+    case 'c': NavKey(kNavRight, mods | kShift); return;
+    case 'd': NavKey(kNavLeft, mods | kShift); return;
     case 'u':
       if (p.sub1[1] == 3) return;  // kitty key release
       CodeKey(uint32_t(p.Get(0, 0)), mods);
@@ -468,24 +473,24 @@ void KeyDecoder::DispatchCsi(uint8_t f) {
 void KeyDecoder::CodeKey(uint32_t code, int mods) {
   bool shift = mods & kShift, ctrl = mods & kCtrl, alt = mods & kAlt;
   switch (code) {
-    case 27:
-      if (alt) Ext(0x01, shift, ctrl, alt);
+    case kEsc:
+      if (alt) Ext(keys::kAltEsc, shift, ctrl, alt);
       else Char(kEsc, shift, ctrl, false);
       return;
-    case 13:
-      if (alt) Ext(0x1C, shift, ctrl, alt);
-      else if (ctrl) Char(0x0A, shift, ctrl, false);  // Ctrl-Enter
-      else Char(0x0D, shift, false, false);
+    case keys::kEnter:
+      if (alt) Ext(keys::kAltEnter, shift, ctrl, alt);
+      else if (ctrl) Char(keys::kCtrlEnter, shift, ctrl, false);
+      else Char(keys::kEnter, shift, false, false);
       return;
-    case 9:
-      if (alt) Ext(0xA5, shift, ctrl, alt);
-      else if (ctrl) Ext(0x94, shift, ctrl, false);
-      else if (shift) Ext(0x0F, shift, false, false);
-      else Char(0x09, false, false, false);
+    case keys::kTab:
+      if (alt) Ext(keys::kAltTab, shift, ctrl, alt);
+      else if (ctrl) Ext(keys::kCtrlTab, shift, ctrl, false);
+      else if (shift) Ext(keys::kShiftTab, shift, false, false);
+      else Char(keys::kTab, false, false, false);
       return;
-    case 127: case 8:
-      if (alt) Ext(0x0E, shift, ctrl, alt);
-      else Char(0x08, shift, ctrl, false);
+    case kDelByte: case keys::kBackspace:
+      if (alt) Ext(keys::kAltBackspace, shift, ctrl, alt);
+      else Char(keys::kBackspace, shift, ctrl, false);
       return;
     default:
       break;
@@ -493,12 +498,13 @@ void KeyDecoder::CodeKey(uint32_t code, int mods) {
   if (code >= 57399 && code <= 57415) {  // kitty keypad digits and operators
     static constexpr char kKp[] = "0123456789./*-+\r=";
     code = uint8_t(kKp[code - 57399]);
-    if (code == 0x0D) {
-      CodeKey(13, mods);
+    if (code == keys::kEnter) {
+      CodeKey(keys::kEnter, mods);
       return;
     }
   } else if (code >= 57417 && code <= 57426) {  // kitty keypad navigation
-    static constexpr int kKpNav[] = {kLeft, kRight, kUp, kDown, kPgUp, kPgDn, kHome, kEnd, kIns, kDel};
+    static constexpr int kKpNav[] = {kNavLeft, kNavRight, kNavUp,  kNavDown, kNavPgUp,
+                                     kNavPgDn, kNavHome,  kNavEnd, kNavIns,  kNavDel};
     NavKey(kKpNav[code - 57417], mods);
     return;
   }
@@ -527,12 +533,10 @@ void KeyDecoder::CodeKey(uint32_t code, int mods) {
   if (ctrl && code < 0x80) {
     uint8_t c = uint8_t(code);
     uint8_t out = c;
-    if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z')) out = c & 0x1F;
-    else if (c == '[') out = 0x1B;
-    else if (c == '\\') out = 0x1C;
-    else if (c == ']') out = 0x1D;
-    else if (c == '^' || c == '6') out = 0x1E;
-    else if (c == '_' || c == '-') out = 0x1F;
+    if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z')) out = keys::CtrlKey(char(c));
+    else if (c == '[' || c == '\\' || c == ']') out = keys::CtrlKey(char(c));
+    else if (c == '^' || c == '6') out = keys::CtrlKey('^');
+    else if (c == '_' || c == '-') out = keys::CtrlKey('_');
     Char(out, shift, true, alt);
     return;
   }
@@ -586,10 +590,10 @@ void KeyDecoder::FlushUtf8AsMeta() {
 
 void KeyDecoder::CodePoint(char32_t cp, bool alt, bool paste) {
   int b;
-  if (cp == 0xA7) b = 0x15;  // § as the PC keyboard delivered it
+  if (cp == 0xA7) b = keys::kCtrlU;  // § as the PC keyboard delivered it
   else b = Cp850FromCodePoint(cp);
   if (b < 0) return;  // not in code page 850
-  if (paste && b < 0x20 && b != 0x09 && b != 0x15) return;
+  if (paste && b < 0x20 && b != keys::kTab && b != keys::kCtrlU) return;
   if (alt && b < 0x80) {
     AltChar(uint8_t(b));
     return;
@@ -621,7 +625,7 @@ void KeyDecoder::PasteByte(uint8_t b) {
     Utf8Byte(b, false, true);
     return;
   }
-  if (b == 0x09 || (b >= 0x20 && b < 0x7F)) Char(b, false, false, false);
+  if (b == keys::kTab || (b >= 0x20 && b < kDelByte)) Char(b, false, false, false);
   // Line breaks and other control bytes of pasted text are dropped.
 }
 

@@ -7,13 +7,16 @@
 
 namespace platform {
 
+std::string ExecutablePath() {
+  char buf[PATH_MAX + 1];
+  ssize_t n = readlink("/proc/self/exe", buf, PATH_MAX);
+  return n > 0 ? std::string(buf, size_t(n)) : std::string();
+}
+
 namespace {
 
 std::string FromExecutable() {
-  char buf[PATH_MAX + 1];
-  ssize_t n = readlink("/proc/self/exe", buf, PATH_MAX);
-  if (n <= 0) return "./";
-  std::string path(buf, size_t(n));
+  const std::string path = ExecutablePath();
   size_t slash = path.rfind('/');
   if (slash == std::string::npos) return "./";
   return path.substr(0, slash + 1);

@@ -7,6 +7,8 @@
 namespace platform {
 
 const std::string& ProgramDir();
+// Full path of the running executable, "" where the system does not say.
+std::string ExecutablePath();
 // Tests point the program at a directory of their own; an empty dir goes back
 // to the directory of the executable.
 void SetProgramDir(std::string dir);

@@ -1,6 +1,5 @@
 #include "platform/terminal_console.h"
 
-#include <fcntl.h>
 #include <linux/kd.h>
 #include <poll.h>
 #include <signal.h>
@@ -76,25 +75,18 @@ void AppendNumber(std::string& out, int n) {
   while (len > 0) out.push_back(buf[--len]);
 }
 
-// SIGWINCH and the wake-up of a blocked ReadKey.
+// SIGWINCH; it wakes a blocked ReadKey or WaitForKey to repaint.
 std::atomic<bool> g_resized{false};
-int g_wakePipe[2] = {-1, -1};
 
 void OnWinch(int) {
-  int saved = errno;
   g_resized.store(true);
-  if (g_wakePipe[1] >= 0) {
-    char c = 1;
-    [[maybe_unused]] ssize_t n = ::write(g_wakePipe[1], &c, 1);
-  }
-  errno = saved;
+  WakeKeyWait();
 }
 
 void InstallWinch() {
   static bool done = false;
   if (done) return;
   done = true;
-  if (::pipe2(g_wakePipe, O_NONBLOCK | O_CLOEXEC) != 0) g_wakePipe[0] = g_wakePipe[1] = -1;
   struct sigaction sa{};
   sa.sa_handler = OnWinch;
   sigemptyset(&sa.sa_mask);
@@ -389,6 +381,7 @@ void TerminalConsole::Render(std::string& out) {
   }
   std::fill(dirty_.begin(), dirty_.end(), 0);
   fullRedraw_ = false;
+  changed_ = false;
 
   // The cursor: shape, place, visibility.
   bool wantVisible = cursorVisible_ && cursorX_ >= 1 && cursorY_ >= 1 && cursorX_ <= maxX && cursorY_ <= maxY;
@@ -411,6 +404,8 @@ void TerminalConsole::Flush() {
   std::lock_guard lock(mutex_);
   if (!active_ || TerminalRestored()) return;
   CheckResize();
+  // Idle waits flush too: without a change there is nothing to compare.
+  if (!changed_ && !fullRedraw_) return;
   std::string& out = flushBuffer_;
   out.clear();
   out += kSyncBegin;
@@ -423,15 +418,14 @@ void TerminalConsole::Flush() {
 
 // Reads what the terminal has within waitMs (-1: until something comes) and
 // settles a pending escape whose time is up. Caller holds ioMutex_.
-// Returns false when the wait was cut short by a resize.
+// Returns false when the wait was cut short by a wake-up (resize, WakeKeyWait).
 bool TerminalConsole::Fill(int waitMs) {
-  pollfd p[2] = {{opt_.inFd, POLLIN, 0}, {g_wakePipe[0], POLLIN, 0}};
-  int n = ::poll(p, g_wakePipe[0] >= 0 ? 2 : 1, waitMs);
+  const int wakeFd = KeyWaitWakeFd();
+  pollfd p[2] = {{opt_.inFd, POLLIN, 0}, {wakeFd, POLLIN, 0}};
+  int n = ::poll(p, wakeFd >= 0 ? 2 : 1, waitMs);
   bool woken = false;
-  if (n > 0 && g_wakePipe[0] >= 0 && (p[1].revents & POLLIN)) {
-    char buf[64];
-    while (::read(g_wakePipe[0], buf, sizeof buf) > 0) {
-    }
+  if (n > 0 && wakeFd >= 0 && (p[1].revents & POLLIN)) {
+    TakeKeyWaitWakeUps();
     woken = true;
   }
   if (n > 0 && (p[0].revents & (POLLIN | POLLHUP | POLLERR))) {
@@ -469,6 +463,25 @@ bool TerminalConsole::KeyPressed() {
   if (pendingScan_ >= 0 || decoder_.HasKey() || inputClosed_) return true;
   Fill(0);
   return decoder_.HasKey() || inputClosed_;
+}
+
+bool TerminalConsole::WaitForKey(int64_t deadlineMs) {
+  for (;;) {
+    Flush();
+    std::lock_guard lock(ioMutex_);
+    if (pendingScan_ >= 0 || decoder_.HasKey() || inputClosed_) return true;
+    int64_t wait = -1;
+    if (deadlineMs != kNoDeadline) {
+      wait = deadlineMs - NowMs();
+      if (wait <= 0) return false;
+    }
+    // The rest of an escape sequence is due sooner.
+    if (decoder_.Waiting()) {
+      const int64_t escape = std::max<int64_t>(0, lastInputMs_ + opt_.escapeTimeoutMs - RealMs());
+      wait = wait < 0 ? escape : std::min(wait, escape);
+    }
+    if (!Fill(int(std::min<int64_t>(wait, 24 * 3600 * 1000)))) return false;
+  }
 }
 
 uint8_t TerminalConsole::ReadKey() {

@@ -53,6 +53,8 @@ class TerminalConsole : public Console {
   void Flush() override;
   bool KeyPressed() override;
   uint8_t ReadKey() override;
+  // Blocks in poll() on the terminal and the wake-up pipe.
+  bool WaitForKey(int64_t deadlineMs) override;
   void Beep() override;
   void Tone(int hz, int ms) override;
   void Suspend() override;  // terminal as before, for a child program

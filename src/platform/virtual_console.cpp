@@ -1,5 +1,8 @@
 #include "platform/virtual_console.h"
 
+#include <poll.h>
+
+#include <algorithm>
 #include <chrono>
 
 #include "platform/clock.h"
@@ -7,7 +10,8 @@
 
 namespace platform {
 
-VirtualConsole::VirtualConsole(int cols, int rows) : Console(cols, rows) {}
+// Wake-ups left over from an earlier console belong to no wait of this one.
+VirtualConsole::VirtualConsole(int cols, int rows) : Console(cols, rows) { TakeKeyWaitWakeUps(); }
 
 void VirtualConsole::Type(std::string_view bytes) {
   for (unsigned char b : bytes) Key(b);
@@ -64,14 +68,50 @@ bool VirtualConsole::KeyPressed() {
     std::lock_guard lock(mutex_);
     empty = script_.empty();
   }
-  // A program polling an empty script forever would hang the test. Waiting
-  // on real work (a background thread writing a file) polls too, so the
-  // streak must also last a while in real time before it counts as a hang.
-  if (!empty) return false;
+  if (empty) CountIdlePoll();
+  return false;
+}
+
+// A program polling an empty script forever would hang the test. Waiting
+// on real work (a background thread writing a file) polls too, so the
+// streak must also last a while in real time before it counts as a hang.
+void VirtualConsole::CountIdlePoll() {
   auto now = std::chrono::steady_clock::now();
   if (idlePolls_++ == 0) idleSince_ = now;
   if (idlePolls_ > 100000 && now - idleSince_ > std::chrono::seconds(5)) throw ScriptExhausted();
-  return false;
+}
+
+bool VirtualConsole::WaitForKey(int64_t deadlineMs) {
+  for (;;) {
+    if (SkipElapsedPauses()) {
+      idlePolls_ = 0;
+      return true;
+    }
+    if (TakeKeyWaitWakeUps()) return false;
+    const int64_t now = NowMs();
+    if (deadlineMs != kNoDeadline && now >= deadlineMs) return false;
+    int64_t until = deadlineMs;
+    bool empty;
+    {
+      std::lock_guard lock(mutex_);
+      empty = script_.empty();
+      // SkipElapsedPauses has given the pause in front its end.
+      if (!empty) until = until == kNoDeadline ? script_.front().deadline : std::min(until, script_.front().deadline);
+    }
+    if (until == kNoDeadline) {
+      // Nothing scripted, nothing due: only a background thread can end this.
+      pollfd p{KeyWaitWakeFd(), POLLIN, 0};
+      if (p.fd >= 0 && ::poll(&p, 1, 5000) > 0 && TakeKeyWaitWakeUps()) return false;
+      throw ScriptExhausted();
+    }
+    if (empty) CountIdlePoll();
+    if (FakeClock* fake = TheFakeClock()) {
+      fake->Advance(until - now);
+    } else {
+      pollfd p{KeyWaitWakeFd(), POLLIN, 0};
+      ::poll(&p, p.fd >= 0 ? 1 : 0, int(until - now));
+    }
+  }
 }
 
 uint8_t VirtualConsole::ReadKey() {

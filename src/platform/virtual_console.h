@@ -4,6 +4,7 @@
 
 #include <chrono>
 #include <deque>
+#include <functional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -27,16 +28,27 @@ class VirtualConsole : public Console {
   // An extended key: 0 followed by its scan code.
   void Extended(uint8_t scan, bool shift = false, bool ctrl = false, bool alt = false);
   // No key for ms milliseconds of fake time: KeyPressed answers false until
-  // the fake clock has moved that far; ReadKey moves it there.
+  // the fake clock has moved that far; ReadKey and WaitForKey move it there.
   void Pause(int ms);
   size_t PendingScript() const;
 
   bool KeyPressed() override;
   uint8_t ReadKey() override;
+  // Moves the fake clock to the deadline or the end of the pause before the
+  // next key, whichever comes first; a WakeKeyWait ends it before either.
+  // With nothing scripted and no deadline only a wake-up can end it: after
+  // some real seconds without one it throws ScriptExhausted.
+  bool WaitForKey(int64_t deadlineMs) override;
   void Beep() override { ++beeps_; }
   void Tone(int hz, int ms) override;
   void Suspend() override { ++suspends_; }
   void Resume() override { ++resumes_; Invalidate(); }
+  // The program flushes where it shows progress without waiting for a key;
+  // a test looks at the screen at those moments through onFlush.
+  void Flush() override {
+    if (onFlush) onFlush();
+  }
+  std::function<void()> onFlush;
 
   // --- what tests look at ---
   std::string RowText(int y) const;                   // code page 850 bytes of row y
@@ -59,6 +71,8 @@ class VirtualConsole : public Console {
     bool shift = false, ctrl = false, alt = false;
   };
   bool SkipElapsedPauses();
+  // Counts a look at an empty script; throws when the streak means a hang.
+  void CountIdlePoll();
   std::deque<Item> script_;
   int idlePolls_ = 0;
   std::chrono::steady_clock::time_point idleSince_;

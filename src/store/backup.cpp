@@ -187,12 +187,13 @@ BackupOutcome BackupThread(const BackupJob& job, int* number) {
   return BackupOutcome::Written;
 }
 
-void StartBackupThread(BackupJob job, std::atomic<bool>* done) {
+void StartBackupThread(BackupJob job, std::atomic<bool>* done, std::function<void()> finished) {
   JoinBackupThread();
   if (done) done->store(false);
-  backupThread = std::thread([job = std::move(job), done]() {
+  backupThread = std::thread([job = std::move(job), done, finished = std::move(finished)]() {
     BackupThread(job);
     if (done) done->store(true);
+    if (finished) finished();
   });
 }
 

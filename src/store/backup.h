@@ -4,6 +4,7 @@
 #pragma once
 
 #include <atomic>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -39,8 +40,9 @@ extern BackupStatus TheBackupStatus;
 // TheBackupStatus; the number of the new copy goes to *number when written.
 BackupOutcome BackupThread(const BackupJob& job, int* number = nullptr);
 
-// Starts BackupThread on its own thread; done is set when it has ended.
-void StartBackupThread(BackupJob job, std::atomic<bool>* done);
+// Starts BackupThread on its own thread; done is set when it has ended, and
+// then finished runs on that thread (the caller's wake-up of the main thread).
+void StartBackupThread(BackupJob job, std::atomic<bool>* done, std::function<void()> finished = {});
 // Waits for a started thread to end (nothing when none runs).
 void JoinBackupThread();
 

@@ -4,37 +4,13 @@
 
 #include "platform/console.h"
 #include "platform/cp850.h"
+#include "platform/key_codes.h"
 #include "tui/dialogs.h"
 #include "tui/screen.h"
 
 namespace tui {
 
 namespace {
-
-constexpr uint8_t kBackspace = 0x08;
-constexpr uint8_t kTab = 0x09;
-constexpr uint8_t kCtrlEnter = 0x0A;
-constexpr uint8_t kEnter = 0x0D;
-constexpr uint8_t kCtrlT = 0x14;
-constexpr uint8_t kEsc = 0x1B;
-
-constexpr uint8_t kScanAltBackspace = 0x0E;
-constexpr uint8_t kScanShiftTab = 0x0F;
-constexpr uint8_t kScanAltY = 0x15;
-constexpr uint8_t kScanAltP = 0x19;
-constexpr uint8_t kScanAltS = 0x1F;
-constexpr uint8_t kScanAltC = 0x2E;
-constexpr uint8_t kScanF1 = 0x3B;
-constexpr uint8_t kScanHome = 0x47;
-constexpr uint8_t kScanUp = 0x48;
-constexpr uint8_t kScanLeft = 0x4B;
-constexpr uint8_t kScanRight = 0x4D;
-constexpr uint8_t kScanEnd = 0x4F;
-constexpr uint8_t kScanDown = 0x50;
-constexpr uint8_t kScanIns = 0x52;
-constexpr uint8_t kScanDel = 0x53;
-constexpr uint8_t kScanCtrlLeft = 0x73;
-constexpr uint8_t kScanCtrlRight = 0x74;
 
 constexpr size_t kClipboardMax = 80;
 
@@ -153,13 +129,11 @@ FieldEditorState& FieldEditor() {
 
 FieldResult EditField(int x, int y, int w, uint8_t attr, bool withHelp) {
   FieldEditorState& st = FieldEditor();
-  st.FormEnd = false;
-  st.FormSave = false;
   Field f{x, y, std::clamp(w, 1, 80), attr, {}, {}, 0};
   f.cells = ReadScreenText(x, y, f.w);
   f.cells.resize(size_t(f.w), ' ');
   f.start = f.cells;
-  int keys = 0;
+  int keysRead = 0;
 
   for (;;) {
     SetTextAttr(attr);
@@ -167,28 +141,28 @@ FieldResult EditField(int x, int y, int w, uint8_t attr, bool withHelp) {
     SetEditCursor(st.InsertMode);
     uint8_t key = ReadKey();
     HideCursor();
-    ++keys;
+    ++keysRead;
     std::string before = f.cells;
 
-    if (key == 0) {
+    if (key == keys::kExtended) {
       uint8_t scan = ReadKey();
       switch (scan) {
-        case kScanLeft:
+        case keys::kLeft:
           if (f.p > 0) f.p = f.p == f.w ? std::max(0, f.w - 2) : f.p - 1;
           break;
-        case kScanRight:
+        case keys::kRight:
           if (f.p < f.w - 1) ++f.p;
           break;
-        case kScanIns:
+        case keys::kIns:
           st.InsertMode = !st.InsertMode;
           break;
-        case kScanHome:
+        case keys::kHome:
           f.p = 0;
           break;
-        case kScanEnd:
+        case keys::kEnd:
           f.p = int(TrimRight(f.cells).size());
           break;
-        case kScanDel:
+        case keys::kDel:
           if (f.p >= f.w) {
             f.cells[size_t(f.w - 1)] = ' ';
             f.p = f.w - 1;
@@ -196,61 +170,55 @@ FieldResult EditField(int x, int y, int w, uint8_t attr, bool withHelp) {
             DeleteCells(f, f.p, 1);
           }
           break;
-        case kScanAltY:
+        case keys::kAltY:
           f.cells.assign(size_t(f.w), ' ');
           f.p = 0;
           break;
-        case kScanAltS:
-          st.FormSave = true;
-          st.FormEnd = true;
+        case keys::kAltS:
           return Finish(f, ExitSave);
-        case kScanAltC:
+        case keys::kAltC:
           st.PelkClipboard = TrimRight(f.cells).substr(0, kClipboardMax);
           break;
-        case kScanAltP:
+        case keys::kAltP:
           Paste(f);
           break;
-        case kScanAltBackspace:
+        case keys::kAltBackspace:
           f.cells = f.start;
           break;
-        case kScanDown:
+        case keys::kDown:
           return Finish(f, ExitNext);
-        case kScanShiftTab:
-        case kScanUp:
+        case keys::kShiftTab:
+        case keys::kUp:
           return Finish(f, ExitPrevious);
-        case kScanCtrlLeft:
+        case keys::kCtrlLeft:
           WordLeft(f);
           break;
-        case kScanCtrlRight:
+        case keys::kCtrlRight:
           WordRight(f);
           break;
-        case kScanF1:
+        case keys::kF1:
           if (withHelp) Help();
           break;
         default:
           break;
       }
-    } else if (key >= 0x20) {
-      TypeChar(f, key, keys == 1);
+    } else if (key >= ' ') {
+      TypeChar(f, key, keysRead == 1);
     } else {
       switch (key) {
-        case kCtrlT:
+        case keys::kCtrlT:
           DeleteWordRight(f);
           break;
-        case kBackspace:
+        case keys::kBackspace:
           Backspace(f);
           break;
-        case kTab:
+        case keys::kTab:
           return Finish(f, ExitNext);
-        case kCtrlEnter:
-          st.FormSave = true;
-          st.FormEnd = true;
+        case keys::kCtrlEnter:
           return Finish(f, ExitSave);
-        case kEnter:
-          st.FormEnd = false;
+        case keys::kEnter:
           return Finish(f, ExitEnter);
-        case kEsc:
-          st.FormEnd = true;
+        case keys::kEsc:
           return Finish(f, ExitEscape);
         default:
           break;

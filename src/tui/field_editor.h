@@ -6,14 +6,20 @@
 #include <cstdint>
 #include <string>
 
+#include "platform/key_codes.h"
+
 namespace tui {
 
 // Exit characters of EditField.
-inline constexpr uint8_t ExitNext = 9;       // Tab, Down
-inline constexpr uint8_t ExitPrevious = 15;  // Shift-Tab, Up
-inline constexpr uint8_t ExitEnter = 13;     // Enter
-inline constexpr uint8_t ExitEscape = 27;    // Esc
-inline constexpr uint8_t ExitSave = 0;       // Alt-S, Ctrl-Enter
+inline constexpr uint8_t ExitNext = keys::kTab;           // Tab, Down
+inline constexpr uint8_t ExitPrevious = keys::kShiftTab;  // Shift-Tab, Up
+inline constexpr uint8_t ExitEnter = keys::kEnter;        // Enter
+inline constexpr uint8_t ExitEscape = keys::kEsc;         // Esc
+inline constexpr uint8_t ExitSave = 0;                    // Alt-S, Ctrl-Enter
+
+// Esc, Alt-S and Ctrl-Enter end the editing of a group of fields (Alt-S and
+// Ctrl-Enter with saving, exit ExitSave); the other exits move between fields.
+constexpr bool EndsEditing(uint8_t exit) { return exit == ExitEscape || exit == ExitSave; }
 
 struct FieldResult {
   std::string text;  // the w cells read back, trailing blanks removed
@@ -24,8 +30,6 @@ struct FieldResult {
 struct FieldEditorState {
   bool InsertMode = true;
   std::string PelkClipboard;  // at most 80 characters; not the system clipboard
-  bool FormEnd = false;       // set by Esc, Alt-S, Ctrl-Enter
-  bool FormSave = false;      // set by Alt-S, Ctrl-Enter
   // The key bars around the help window belong to the main screen; the
   // program installs them here so the editor needs nothing above tui.
   void (*DrawContinueBar)() = nullptr;  // while the help window is open

@@ -72,11 +72,12 @@ for f in sys.argv[1:]:
   [ "$names" = $'Adam,Berta,Meier\nAdam,Berta,Meier' ] || e2e_fail "dbfread read: $names"
 fi
 
-# CallerID: the dialog, a typed file name, the file.
+# CallerID: the dialog, a typed file name (relative to the working directory,
+# the program directory here: the field is 50 columns wide), the file.
 menu_entry 7
 e2e_wait_for "[CallerID Export]" || e2e_fail "no CallerID dialog"
 e2e_wait_for "Dateiname:" || e2e_fail "no file name label"
-e2e_send_text "$out/caller.txt"
+e2e_send_text "EXPORT/caller.txt"
 e2e_send Enter
 for _ in $(seq 100); do [ -f "$out/caller.txt" ] && break; sleep 0.05; done
 [ "$(od -An -c "$out/caller.txt" | tr -s ' ')" = "$(printf ';???/analog\r\n030111;Adam Anton\r\n0221555;Berta Bauer\r\n' | od -An -c | tr -s ' ')" ] ||

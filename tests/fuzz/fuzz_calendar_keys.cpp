@@ -17,6 +17,7 @@
 #include "core/config.h"
 #include "pelk_fuzz_setup.h"
 #include "platform/clock.h"
+#include "platform/key_codes.h"
 #include "platform/virtual_console.h"
 #include "screen/main_screen.h"
 #include "store/address_list.h"
@@ -84,11 +85,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const size_t n = size > 214 ? 214 : size;
   for (size_t i = 14; i < n; ++i) {
     con->Key(data[i]);
-    if (data[i] != 0) con->Pause(1);  // the scan code of an extended key follows at once
+    if (data[i] != keys::kExtended) con->Pause(1);  // the scan code of an extended key follows at once
   }
   // Esc ends the calendar, the dialog and the reminder, and any key a window.
   for (int i = 0; i < 8; ++i) {
-    con->Key(0x1B);
+    con->Key(keys::kEsc);
     con->Pause(1);
   }
   try {

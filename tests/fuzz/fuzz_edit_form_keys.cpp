@@ -21,6 +21,7 @@
 #include "edit/address_form.h"
 #include "edit/birthday.h"
 #include "platform/clock.h"
+#include "platform/key_codes.h"
 #include "platform/virtual_console.h"
 #include "screen/group_stats.h"
 #include "screen/main_screen.h"
@@ -123,12 +124,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const size_t n = size > 201 ? 201 : size;
   for (size_t i = 1; i < n; ++i) {
     con->Key(data[i]);
-    if (data[i] != 0) con->Pause(1);  // the scan code of an extended key follows at once
+    if (data[i] != keys::kExtended) con->Pause(1);  // the scan code of an extended key follows at once
   }
   // Whatever state the keys left: Esc and N end every form in a few rounds
   // (a rejected birthday and the name message take some of them).
   for (int i = 0; i < 8; ++i) {
-    con->Key(0x1B);
+    con->Key(keys::kEsc);
     con->Pause(1);
     con->Key('N');
     con->Pause(1);

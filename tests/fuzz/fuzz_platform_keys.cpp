@@ -5,10 +5,11 @@
 #include <cstdint>
 #include <cstdlib>
 
+#include "platform/key_codes.h"
 #include "platform/key_decoder.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  platform::KeyDecoder d(size > 0 && (data[0] & 1) ? 0x08 : 0x7F);
+  platform::KeyDecoder d(size > 0 && (data[0] & 1) ? keys::kBackspace : 0x7F);  // 0x7F: DEL
   size_t i = 0;
   while (i < size) {
     size_t chunk = data[i++] % 17;

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "support/pelk_scratch.h"
+#include "support/test_keys.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -45,13 +46,7 @@ class SnoopConsole : public platform::VirtualConsole {
   }
 };
 
-struct K {
-  uint8_t code;
-  bool ext;
-};
-inline constexpr K kUp{0x48, true}, kDown{0x50, true}, kShiftTab{0x0F, true}, kAltY{0x15, true},
-    kAltS{0x1F, true}, kEnd{0x4F, true}, kTab{0x09, false}, kEnter{0x0D, false}, kEsc{0x1B, false},
-    kCtrlEnter{0x0A, false}, kF1{0x3B, true};
+using namespace testkeys;
 
 struct Person {
   std::string_view name;
@@ -107,10 +102,7 @@ class EditFormTest : public ::testing::Test {
   // Keys: text as typed, then the listed keys.
   void Type(std::string_view text) { con->Type(text); }
   void Press(std::initializer_list<K> keys) {
-    for (const K& k : keys) {
-      if (k.ext) con->Extended(k.code);
-      else con->Key(k.code);
-    }
+    for (const K& k : keys) testkeys::Press(*con, k);
   }
   // A key that must not count as type-ahead of a dialog (which drops those).
   void After(std::initializer_list<K> keys) {

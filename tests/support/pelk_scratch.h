@@ -22,7 +22,6 @@ inline std::string MakePelkScratch(const char* tag) {
   std::string templ = std::string("/tmp/pelk-") + tag + "-XXXXXX";
   std::string dir = ::mkdtemp(templ.data()) ? templ + "/" : std::string("/tmp/");
   platform::SetProgramDir(dir);
-  platform::SetProgramDir(dir);
   core::LoadDefaults();
   core::LogOn = true;
   core::BackupDone = true;

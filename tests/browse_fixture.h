@@ -1,0 +1,50 @@
+// Screen tests of the browse features: the list fixture of the main screen
+// with the address window open, key helpers and the list the commands work on.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "platform/cp850.h"
+#include "screen/group_stats.h"
+#include "screen/main_screen.h"
+#include "store/address_list.h"
+#include "support/default_colors.h"
+#include "support/screen_list_fixture.h"
+#include "support/test_keys.h"
+
+namespace browsetest {
+
+using namespace testcolors;
+
+class BrowseTest : public screentest::ListScreenTest {
+ protected:
+  store::AddressList& List() { return store::TheList; }
+  store::AddressRecord& Rec(int i) { return List().Slot(i); }
+
+  // The main screen's address window with the current address, as the main
+  // loop has it when a command starts.
+  void MainScreen() {
+    screen::ComputeAllGroupStats();
+    screen::DrawAddressWindow();
+    screen::ShowAddress(List().CurrentIndex, kScreen);
+  }
+  void Keys(std::initializer_list<testkeys::K> ks) {
+    for (testkeys::K k : ks) testkeys::Press(*con, k);
+  }
+  void Type(std::string_view text) { con->Type(text); }
+  // The text of n cells from (x, y), trailing blanks removed.
+  std::string Trimmed(int x, int y, int n) const {
+    std::string s = con->Text(x, y, n);
+    return s.substr(0, s.find_last_not_of(' ') + 1);
+  }
+  // Name shown in the address window.
+  std::string ShownName() const { return Trimmed(15, 6, 30); }
+  bool AttrsAre(int x, int y, int n, uint8_t attr) const {
+    for (int i = 0; i < n; ++i)
+      if (con->AttrAt(x + i, y) != attr) return false;
+    return true;
+  }
+};
+
+}  // namespace browsetest
