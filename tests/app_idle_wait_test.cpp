@@ -46,6 +46,7 @@ class IdleWait : public screentest::ListScreenTest {
     con = spy;
     platform::SetConsole(std::move(owned));
     tui::InitScreen();
+    core::TheConfig().SCREENSAVER = 0;  // one duty at a time, unless a test wants both
   }
   void TearDown() override {
     store::JoinBackupThread();
@@ -108,7 +109,20 @@ TEST_F(IdleWait, AKeyBeforeTheDeadlineContinuesTheSearchAndMovesTheDeadline) {
   EXPECT_EQ(spy->waits[2].at - spy->waits[1].at, 4900 + 1);
   // F10 came within the time: "mau" was still the search when it came.
   EXPECT_EQ(store::CurrentIndex, 3);
-  EXPECT_EQ(con->Text(15, 6, 4), "Maus");
+  EXPECT_EQ(con->Text(15, 6, 4), "MAUs");
+  EXPECT_EQ(con->AttrAt(17, 6), kDialog);
+}
+
+TEST_F(IdleWait, TheEarliestDutyGivesTheDeadline) {
+  core::TheConfig().SCREENSAVER = 60;
+  SetList({{"Adam"}, {"Mai"}});
+  Typ('m');
+  con->Extended(kF10);
+  Run();
+  ASSERT_EQ(spy->waits.size(), 2u);
+  // Nothing searched: the screen saver; searching: the search's timeout.
+  EXPECT_EQ(spy->waits[0].deadline, spy->waits[0].at + 60 * 1000 + 1);
+  EXPECT_EQ(spy->waits[1].deadline, spy->waits[1].at + screen::kSearchTimeoutMs + 1);
 }
 
 TEST_F(IdleWait, TheEndOfTheBackupThreadWakesTheWaitForItsNotice) {

@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "platform/cp850.h"
+#include "screen/background.h"
 #include "screen/group_stats.h"
 #include "screen/main_screen.h"
 #include "store/address_list.h"
@@ -26,13 +27,23 @@ class BrowseTest : public screentest::ListScreenTest {
   // loop has it when a command starts.
   void MainScreen() {
     screen::ComputeAllGroupStats();
+    screen::DrawMainBackground();
     screen::DrawAddressWindow();
     screen::ShowAddress(List().CurrentIndex, kScreen);
   }
+  // One press each, a moment apart: commands drop keys typed ahead.
   void Keys(std::initializer_list<testkeys::K> ks) {
-    for (testkeys::K k : ks) testkeys::Press(*con, k);
+    for (testkeys::K k : ks) {
+      testkeys::Press(*con, k);
+      con->Pause(1);
+    }
   }
-  void Type(std::string_view text) { con->Type(text); }
+  void Type(std::string_view text) {
+    for (char c : text) {
+      con->Key(uint8_t(c));
+      con->Pause(1);
+    }
+  }
   // The text of n cells from (x, y), trailing blanks removed.
   std::string Trimmed(int x, int y, int n) const {
     std::string s = con->Text(x, y, n);

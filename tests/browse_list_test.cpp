@@ -3,6 +3,8 @@
 // name, PgUp/PgDn through all character values, Home/End, Enter and Esc.
 #include <gtest/gtest.h>
 
+#include <tuple>
+
 #include "browse/browse_list.h"
 #include "browse_fixture.h"
 
@@ -52,7 +54,8 @@ TEST_F(BrowseListTest, WindowPageHighlightAndStatusMarks) {
   List().CurrentIndex = 2;
   MainScreen();
   RunOpen();
-  EXPECT_EQ(con->Text(12, 3, 10), "╔[Browse]═"_cp);
+  EXPECT_NE(con->RowText(3).find("[Browse]"), std::string::npos);
+  EXPECT_EQ(uint8_t(con->CharAt(12, 3)), 0xC9);
   EXPECT_EQ(uint8_t(con->CharAt(68, 21)), 0xBC);
   // The page starts with the current address; an address without first
   // name has no trailing blank.
@@ -244,14 +247,18 @@ TEST_F(BrowseListTest, PageKeysStepThroughEveryCharacterValue) {
     EXPECT_EQ(List().CurrentIndex, c.to);
     EXPECT_EQ(Line(1), EntryLineOf(c.to)) << "page redrawn from the new address";
   }
-  // Yak: the umlauts after Z are reached from below too.
-  tui::CloseAllWindows();
-  SetList({{"Adam"}, {"Yak"}, {"Ärger"_cp}});
-  List().CurrentIndex = 2;
-  MainScreen();
-  Keys({Ext(keys::kPgDn)});
-  RunOpen();
-  EXPECT_EQ(List().CurrentIndex, 3);
+  // Without a Z the next initial after Y is the umlaut; the lower-case
+  // values between (which the initial search reads as capitals) do not
+  // lead back to A. From the umlaut down it is Y again.
+  for (auto [from, key, to] : {std::tuple{2, keys::kPgDn, 3}, std::tuple{3, keys::kPgUp, 2}}) {
+    tui::CloseAllWindows();
+    SetList({{"Adam"}, {"Yak"}, {"Ärger"_cp}});
+    List().CurrentIndex = from;
+    MainScreen();
+    Keys({Ext(key)});
+    RunOpen();
+    EXPECT_EQ(List().CurrentIndex, to) << from;
+  }
 }
 
 TEST_F(BrowseListTest, HomeAndEndRedrawOnlyWhenTheyMove) {

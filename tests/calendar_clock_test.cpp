@@ -98,15 +98,20 @@ TEST_F(CalendarClockTest, KeepsTheColoursItStartedWith) {
   EXPECT_EQ(con->AttrAt(59, 1), tui::kDefaultColors[0]);
 }
 
+// On the real clock too: the first text is there when the start returns, and
+// the stop does not wait for the end of the thread's 100 ms sleep.
 TEST_F(CalendarClockTest, RealClockStopsWithinOneTick) {
   platform::SetClock(nullptr);  // the real clock
   calendar::StartCalendarClock();
-  EXPECT_EQ(Stardate().size(), 12u);
-  EXPECT_EQ(Stardate().front(), '[');
+  const std::string shown = Stardate();
   const auto start = std::chrono::steady_clock::now();
   calendar::StopCalendarClock();
-  const auto took = std::chrono::steady_clock::now() - start;
-  EXPECT_LT(took, std::chrono::milliseconds(100));
+  // Generous against a loaded machine, but short of the tick it must not wait for.
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(90));
+  EXPECT_EQ(shown.size(), 12u);
+  EXPECT_EQ(shown.substr(0, 2), "[-");
+  EXPECT_EQ(shown[9], '.');
+  EXPECT_FALSE(calendar::CalendarClockRunning());
   EXPECT_EQ(Stardate(), std::string(12, ' '));
 }
 

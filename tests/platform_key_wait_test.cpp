@@ -59,7 +59,9 @@ TEST_F(KeyWait, DeadlineOrScriptedKeyWhicheverComesFirst) {
     EXPECT_EQ(con->WaitForKey(deadline), c.key);
     EXPECT_EQ(Elapsed(), c.elapsed);
     // The key is still there for ReadKey, and the time goes on to it.
-    if (c.pause >= 0) EXPECT_EQ(con->ReadKey(), 'k');
+    if (c.pause >= 0) {
+      EXPECT_EQ(con->ReadKey(), 'k');
+    }
     EXPECT_EQ(con->PendingScript(), 0u);
   }
 }

@@ -15,6 +15,7 @@
 #include "core/quit.h"
 #include "core/read_only.h"
 #include "edit/address_commands.h"
+#include "export/dbase_exports.h"
 #include "export/address_file.h"
 #include "export/export_menu.h"
 #include "notes/call_remarks.h"
@@ -216,6 +217,7 @@ void WaitForKeyDoingIdleDuties() {
   int64_t idleSince = platform::NowMs();
   for (;;) {
     core::PollBackupNotices();
+    exports::PollExportNotices();
     const int64_t now = platform::NowMs();
     int64_t deadline = platform::kNoDeadline;
     bool ran = false;

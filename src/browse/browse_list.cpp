@@ -87,10 +87,15 @@ int CurrentInitial(const Browse& b) {
   return c;
 }
 
+// The initial search takes a lower-case letter for its capital; stepping
+// through them again would turn PgDn from Y (with no Z) back to A.
+bool IsLowerLetter(int c) { return c >= 'a' && c <= 'z'; }
+
 void PreviousInitial(Browse& b) {
   int c = CurrentInitial(b);
   if (c < 0 || c == 'A') return;
   for (--c; c >= ' '; --c) {
+    if (IsLowerLetter(c)) continue;
     if (const int found = store::FindByInitial(b.list, static_cast<uint8_t>(c)); found > 0) {
       MoveTo(b, found);
       return;
@@ -104,6 +109,7 @@ void NextInitial(Browse& b) {
   int c = CurrentInitial(b);
   if (c < 0 || c == 'Z') return;
   for (++c; c <= 0xFE; ++c) {
+    if (IsLowerLetter(c)) continue;
     if (const int found = store::FindByInitial(b.list, static_cast<uint8_t>(c)); found > 0) {
       MoveTo(b, found);
       return;

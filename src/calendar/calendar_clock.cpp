@@ -54,6 +54,7 @@ void StartCalendarClock() {
 
 void StopCalendarClock() {
   g_clock.calendarClosed = true;
+  platform::WakeSleepers();  // out of its sleep now, not at the end of the tick
   if (g_clock.thread.joinable()) g_clock.thread.join();
 }
 

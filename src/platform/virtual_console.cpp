@@ -83,11 +83,13 @@ void VirtualConsole::CountIdlePoll() {
 
 bool VirtualConsole::WaitForKey(int64_t deadlineMs) {
   for (;;) {
+    // A wake-up first, as on the terminal: the news it brings may come
+    // before a key that is there at the same time.
+    if (TakeKeyWaitWakeUps()) return false;
     if (SkipElapsedPauses()) {
       idlePolls_ = 0;
       return true;
     }
-    if (TakeKeyWaitWakeUps()) return false;
     const int64_t now = NowMs();
     if (deadlineMs != kNoDeadline && now >= deadlineMs) return false;
     int64_t until = deadlineMs;
@@ -109,7 +111,7 @@ bool VirtualConsole::WaitForKey(int64_t deadlineMs) {
       fake->Advance(until - now);
     } else {
       pollfd p{KeyWaitWakeFd(), POLLIN, 0};
-      ::poll(&p, p.fd >= 0 ? 1 : 0, int(until - now));
+      ::poll(&p, p.fd >= 0 ? 1 : 0, int(std::min<int64_t>(until - now, 24 * 3600 * 1000)));
     }
   }
 }

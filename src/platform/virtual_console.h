@@ -35,7 +35,8 @@ class VirtualConsole : public Console {
   bool KeyPressed() override;
   uint8_t ReadKey() override;
   // Moves the fake clock to the deadline or the end of the pause before the
-  // next key, whichever comes first; a WakeKeyWait ends it before either.
+  // next key, whichever comes first; a WakeKeyWait ends it before either
+  // (and before a key that is there at the same time).
   // With nothing scripted and no deadline only a wake-up can end it: after
   // some real seconds without one it throws ScriptExhausted.
   bool WaitForKey(int64_t deadlineMs) override;
