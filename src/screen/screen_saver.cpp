@@ -57,6 +57,7 @@ void ScreenSaver(store::AddressList& list) {
     tui::WriteAbs(x, y, kLine1, c);
     tui::WriteAbs(x, y + 1, kLine2, static_cast<uint8_t>(c + 8));
     tui::WriteAbs(x, y + 2, kLine3, c);
+    platform::TheConsole().Flush();
     WaitForKey(kSaverStepMs);
     tui::ClrScr();
   }

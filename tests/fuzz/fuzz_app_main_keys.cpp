@@ -11,6 +11,7 @@
 #include <string>
 
 #include "core/config.h"
+#include "export/printer.h"
 #include "pelk_fuzz_setup.h"
 #include "core/log.h"
 #include "platform/program_dir.h"
@@ -34,6 +35,12 @@ std::string g_dir;
 void SetupOnce() {
   g_dir = fuzzsetup::PreparePelk();
   core::TheConfig().KEEPDELADR = false;
+  // Keys reach the exports, the printer and the memo editor: everything they
+  // write stays in the scratch directory, and nothing outside is started.
+  core::TheConfig().ADRESSDATEI = g_dir + "MyPLK.TXT";
+  core::TheConfig().EXPORTPFAD = g_dir;
+  core::TheConfig().EDITOR = "";
+  exports::SetSpoolerCommand({"/bin/sh", "-c", "cat >/dev/null"});
 }
 
 void Clear() {

@@ -1,0 +1,78 @@
+// The global search over a full list: 9999 addresses with every field
+// filled, a pattern that matches nothing, so the walk visits all 18 fields of
+// every address (the case that takes longest).
+#include <benchmark/benchmark.h>
+
+#include <memory>
+#include <random>
+#include <string>
+
+#include "browse/global_search.h"
+#include "browse/wildcard.h"
+#include "store/address_list.h"
+#include "tui/dialogs.h"
+
+namespace {
+
+void FillList(store::AddressList& list) {
+  std::mt19937 rng(42);
+  const char* syllables[] = {"mei", "er", "schu", "ster", "bau", "mann", "wag", "ner", "kl", "ein",
+                             "ha", "ns", "ro", "th", "fi", "sch", "mül", "ler", "bec", "ker"};
+  auto word = [&](int parts) {
+    std::string w;
+    for (int i = 0; i < parts; ++i) w += syllables[rng() % 20];
+    w[0] = static_cast<char>(w[0] - 'a' + 'A');
+    return w;
+  };
+  auto digits = [&](int n) {
+    std::string s;
+    for (int i = 0; i < n; ++i) s += static_cast<char>('0' + rng() % 10);
+    return s;
+  };
+  store::ResetList(list);
+  list.Slots[0] = std::make_unique<store::AddressRecord>(store::HeaderRecord());
+  for (int i = 1; i <= store::MaxAddresses; ++i) {
+    auto r = std::make_unique<store::AddressRecord>();
+    r->Name.assign_clean(word(2 + static_cast<int>(rng() % 2)));
+    r->Vorname.assign_clean(word(1 + static_cast<int>(rng() % 2)));
+    r->Strasse.assign_clean(word(2) + "str. " + std::to_string(rng() % 200));
+    r->Land.assign_clean("D");
+    r->PLZ.assign_clean(digits(5));
+    r->Ort.assign_clean(word(3));
+    r->Telefon1.assign_clean("0" + digits(3) + "/" + digits(6));
+    r->TelefonK1.assign_clean("privat");
+    r->Telefon2.assign_clean("0" + digits(3) + "/" + digits(7));
+    r->TelefonK2.assign_clean(word(2));
+    r->Telefon3.assign_clean("0170/" + digits(7));
+    r->TelefonK3.assign_clean("Handy");
+    r->Fax.assign_clean("0" + digits(3) + "/" + digits(6));
+    r->Geboren.assign_clean("01.02.19" + digits(2));
+    r->eMail.assign_clean(word(2) + "." + word(2) + "@example.org");
+    r->User0.assign_clean(word(4) + " " + word(3) + " " + word(3));
+    r->User1.assign_clean(word(3));
+    r->User2.assign_clean(word(3));
+    list.Slots[static_cast<size_t>(i)] = std::move(r);
+  }
+  list.AddressCount = store::MaxAddresses;
+  store::SortAddresses(list, 1, list.AddressCount);
+}
+
+void BM_SearchAddressesNoMatch(benchmark::State& state) {
+  store::AddressList& list = store::TheList;
+  FillList(list);
+  tui::SetSoundOn(false);  // the beep at the end of the walk needs no console
+  int hits = 0;
+  for (auto _ : state) {
+    const bool walked = browse::SearchAddresses(list, "*XYZZY*", [&](int, int, std::string_view) {
+      ++hits;
+      return true;
+    });
+    benchmark::DoNotOptimize(walked);
+  }
+  if (hits != 0) state.SkipWithError("the pattern matched");
+  state.SetItemsProcessed(state.iterations() * int64_t(store::MaxAddresses) * 18);
+  store::ResetList(list);
+}
+BENCHMARK(BM_SearchAddressesNoMatch)->Unit(benchmark::kMillisecond);
+
+}  // namespace
