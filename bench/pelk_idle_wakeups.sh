@@ -11,11 +11,17 @@ seconds=${1:-20}
 
 prog=$(e2e_copy_programs)
 python3 "$here/pelk_data_9999.py" "$prog/Pelk.DAT" 9999 || e2e_fail "no data file"
+# The main screen itself: no birthday reminder before it, no screen saver
+# within the measurement.
+[ -f "$prog/Pelk.CFG" ] && sed -i 's/^TAGE=[0-9]*/TAGE=0/; s/^SCREENSAVER=[0-9]*/SCREENSAVER=0/' "$prog/Pelk.CFG"
 e2e_start -d "$prog" -- ./Pelk
 e2e_wait_for "9999]" 30 || e2e_fail "main screen did not show"
 pid=$(e2e_pid) || e2e_fail "no process id"
 # Let the start-up work (the backup thread) end before counting.
 sleep 2
+# Nothing in front of the main screen (a notice would wait in its own loop):
+# the address window is the only frame.
+[ "$(e2e_capture | grep -cF '╔')" = 1 ] || e2e_fail "a window is open on the main screen"
 
 # Context switches of every thread, summed; and the number of threads.
 switches() {

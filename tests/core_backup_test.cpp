@@ -19,8 +19,8 @@
 #include "store/address_list.h"
 #include "store/backup.h"
 #include "store/journal.h"
-#include "support/tui_screen_fixture.h"
 #include "support/default_colors.h"
+#include "support/tui_screen_fixture.h"
 
 namespace {
 

@@ -22,8 +22,8 @@
 #include "store/address_list.h"
 #include "store/data_file_codec.h"
 #include "store/journal.h"
-#include "support/tui_screen_fixture.h"
 #include "support/default_colors.h"
+#include "support/tui_screen_fixture.h"
 
 namespace {
 

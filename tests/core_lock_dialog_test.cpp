@@ -11,8 +11,8 @@
 #include "platform/instance_lock.h"
 #include "platform/key_codes.h"
 #include "store/address_list.h"
-#include "support/tui_screen_fixture.h"
 #include "support/default_colors.h"
+#include "support/tui_screen_fixture.h"
 
 namespace {
 

@@ -15,8 +15,8 @@
 #include "store/address_list.h"
 #include "platform/program_dir.h"
 #include "store/journal.h"
-#include "support/tui_screen_fixture.h"
 #include "support/default_colors.h"
+#include "support/tui_screen_fixture.h"
 
 namespace {
 

@@ -7,8 +7,8 @@
 #include "screen/group_stats.h"
 #include "screen/key_bar.h"
 #include "screen/main_screen.h"
-#include "support/screen_list_fixture.h"
 #include "support/default_colors.h"
+#include "support/screen_list_fixture.h"
 
 using namespace platform::literals;
 

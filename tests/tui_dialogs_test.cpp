@@ -6,8 +6,8 @@
 
 #include "platform/cp850.h"
 #include "platform/key_codes.h"
-#include "support/tui_screen_fixture.h"
 #include "support/default_colors.h"
+#include "support/tui_screen_fixture.h"
 
 namespace {
 

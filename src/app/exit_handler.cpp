@@ -11,6 +11,7 @@
 #include "platform/console.h"
 #include "platform/cp850.h"
 #include "platform/signals.h"
+#include "store/address_list.h"
 #include "core/title_clock.h"
 
 using namespace platform::literals;
@@ -18,6 +19,12 @@ using namespace platform::literals;
 namespace app {
 
 namespace {
+
+// The program's list, set once by InstallExitHandler before any signal
+// handler runs. The handler may run from a signal at any moment and after
+// RunPelk has returned, so it cannot be handed the list as an argument:
+// this is the one place that keeps it.
+const store::AddressList* exitList = nullptr;
 
 void WriteAllBytes(const std::string& s) {
   size_t done = 0;
@@ -34,7 +41,7 @@ void ExitSteps(int code, bool runtimeError, bool fromSignal) {
     core::RequestClockStop();
   else
     core::StopClock();
-  core::ReleaseLockAtExit();
+  if (exitList) core::ReleaseLockAtExit(*exitList);
   const bool abnormal = core::AbnormalEnd.load() || runtimeError;
   core::AbnormalEnd = false;  // reported now; no second report follows
   WriteAllBytes(ExitScreenText(abnormal, code, core::TheConfig().SPRACHE == 1));
@@ -67,7 +74,8 @@ std::string ExitScreenText(bool abnormal, int code, bool english) {
   return out;
 }
 
-void InstallExitHandler() {
+void InstallExitHandler(const store::AddressList& list) {
+  exitList = &list;
   platform::SetExitHook(&SignalHook);
   platform::InstallSignalHandlers();
 }

@@ -6,11 +6,17 @@
 
 #include <string>
 
+namespace store {
+struct AddressList;
+}
+
 namespace app {
 
 // Hooks the handler into the signal layer; call at the very start of main,
-// before any thread starts.
-void InstallExitHandler();
+// before any thread starts. The handler reads the read-only state of list
+// when it releases the instance lock, so list must live until the process
+// ends.
+void InstallExitHandler(const store::AddressList& list);
 
 // The bytes written to the terminal after it was restored: clear screen,
 // the red box at rows 2 to 4, cursor to row 7, and for an abnormal end the

@@ -45,77 +45,77 @@ uint8_t ScreenColor() { return tui::Color(tui::kScreenColor); }
 
 std::string& SearchText() { return screen::QuickSearch().SearchText; }
 
-void SaveNow() {
+void SaveNow(store::AddressList& list) {
   // Another copy owns the data file: writing it would destroy that copy's work.
-  if (store::ReadOnlyMode) {
-    core::ShowReadOnlyNotice();
+  if (list.ReadOnlyMode) {
+    core::ShowReadOnlyNotice(list);
     return;
   }
-  if (!store::DataModified) return;
-  if (core::WriteAddressFile(false)) store::DataModified = false;
+  if (!list.DataModified) return;
+  if (core::WriteAddressFile(list, false)) list.DataModified = false;
 }
 
 // F3 and Ctrl-E: the export menu takes the place of the address window.
-void ExportCommand() {
+void ExportCommand(store::AddressList& list) {
   tui::CloseWindow();
-  exports::ExportMenu(store::TheList);
+  exports::ExportMenu(list);
   screen::DrawAddressWindow();
-  screen::ShowAddress(store::CurrentIndex, ScreenColor());
+  screen::ShowAddress(list, list.CurrentIndex, ScreenColor());
 }
 
 }  // namespace
 
-bool HandleExtendedKey(uint8_t scan) {
+bool HandleExtendedKey(store::AddressList& list, uint8_t scan) {
   using namespace keys;
   switch (scan) {
-    case kRight: case kDown: screen::MoveTo(screen::NextInSelection()); break;
-    case kLeft: case kUp: screen::MoveTo(screen::PreviousInSelection()); break;
-    case kHome: screen::MoveTo(screen::FirstInSelection()); break;
-    case kEnd: screen::MoveTo(screen::LastInSelection()); break;
-    case kPgDn: screen::NextInitial(); break;
-    case kPgUp: screen::PreviousInitial(); break;
-    case kIns: edit::InsertAddress(); break;
-    case kDel: case kF8: edit::DeleteAddress(); break;
-    case kAltE: edit::MarkOwn(); break;
-    case ShiftF(2): SaveNow(); break;
-    case kF3: ExportCommand(); break;
-    case kAltW: exports::WriteAddressToFile(store::TheList); break;
-    case kAltJ: tel::JumpToLastCaller(store::TheList); break;
+    case kRight: case kDown: screen::MoveTo(list, screen::NextInSelection(list)); break;
+    case kLeft: case kUp: screen::MoveTo(list, screen::PreviousInSelection(list)); break;
+    case kHome: screen::MoveTo(list, screen::FirstInSelection(list)); break;
+    case kEnd: screen::MoveTo(list, screen::LastInSelection(list)); break;
+    case kPgDn: screen::NextInitial(list); break;
+    case kPgUp: screen::PreviousInitial(list); break;
+    case kIns: edit::InsertAddress(list); break;
+    case kDel: case kF8: edit::DeleteAddress(list); break;
+    case kAltE: edit::MarkOwn(list); break;
+    case ShiftF(2): SaveNow(list); break;
+    case kF3: ExportCommand(list); break;
+    case kAltW: exports::WriteAddressToFile(list); break;
+    case kAltJ: tel::JumpToLastCaller(list); break;
     case kAltX: case kF10:
       core::WaitForBackgroundWork();
       return true;
-    case AltDigit(8): screen::ClearJumpMarksOfCurrent(); break;
+    case AltDigit(8): screen::ClearJumpMarksOfCurrent(list); break;
     case kF4:
-      notes::EditMemo(store::TheList);
-      screen::ShowAddress(store::CurrentIndex, ScreenColor());
+      notes::EditMemo(list);
+      screen::ShowAddress(list, list.CurrentIndex, ScreenColor());
       break;
-    case kAltM: notes::DeleteMemo(store::TheList, store::CurrentIndex); break;
-    case kF6: notes::OpenCallRemarks(store::TheList, false); break;
-    case kF5: calendar::ShowCalendar(store::TheList); break;
-    case kAltT: calendar::SetReminderDays(store::TheList); break;
-    case ShiftF(6): notes::OpenCallRemarks(store::TheList, true); break;
+    case kAltM: notes::DeleteMemo(list, list.CurrentIndex); break;
+    case kF6: notes::OpenCallRemarks(list, false); break;
+    case kF5: calendar::ShowCalendar(list); break;
+    case kAltT: calendar::SetReminderDays(list); break;
+    case ShiftF(6): notes::OpenCallRemarks(list, true); break;
     case kF1: screen::KeyHelp(); break;
-    case kF2: browse::BrowseList(store::TheList); break;
-    case kF7: case kAltS: browse::GlobalSearch(store::TheList); break;
+    case kF2: browse::BrowseList(list); break;
+    case kF7: case kAltS: browse::GlobalSearch(list); break;
     case kF9: browse::ProgramInformation(); break;
     case kAltQ: screen::ToggleSound(); break;
-    case kAltG: browse::GroupManager(store::TheList); break;
-    case kAltK: browse::DuplicateAddress(store::TheList); break;
-    case AltDigit(9): browse::JumpMarkWindow(store::TheList); break;
+    case kAltG: browse::GroupManager(list); break;
+    case kAltK: browse::DuplicateAddress(list); break;
+    case AltDigit(9): browse::JumpMarkWindow(list); break;
     default:
       if (scan >= CtrlF(1) && scan <= CtrlF(9)) {
-        screen::ToggleGroup(scan - CtrlF(1) + 1);
+        screen::ToggleGroup(list, scan - CtrlF(1) + 1);
       } else if (scan >= AltDigit(1) && scan <= AltDigit(7)) {
-        screen::JumpMark(scan - AltDigit(1) + 1);
+        screen::JumpMark(list, scan - AltDigit(1) + 1);
       }
       break;
   }
   return false;
 }
 
-void HandleOrdinaryKey(uint8_t key) {
+void HandleOrdinaryKey(store::AddressList& list, uint8_t key) {
   if (screen::IsSearchChar(key)) {
-    screen::QuickSearchKey(key, false);
+    screen::QuickSearchKey(list, key, false);
     return;
   }
   switch (key) {
@@ -124,23 +124,23 @@ void HandleOrdinaryKey(uint8_t key) {
       SearchText().clear();
       break;
     case keys::kBackspace:  // with Ctrl: Ctrl-H, the shell menu
-      if (tui::CtrlHeld()) shell::ShellMenu(store::TheList);
-      else screen::QuickSearchKey(key, true);
+      if (tui::CtrlHeld()) shell::ShellMenu(list);
+      else screen::QuickSearchKey(list, key, true);
       break;
     case keys::kCtrlA:
-      notes::DeleteAllMemos(store::TheList);
+      notes::DeleteAllMemos(list);
       break;
     case keys::kEnter:
-      edit::EditCurrent();
+      edit::EditCurrent(list);
       break;
     case keys::kCtrlE:  // as F3
-      ExportCommand();
+      ExportCommand(list);
       break;
     case keys::kCtrlB:
       screen::ToggleSound();
       break;
     case '*':
-      screen::GotoOwnAddress(store::TheList);
+      screen::GotoOwnAddress(list);
       break;
     case keys::kCtrlL:
       screen::ToggleLog();
@@ -150,10 +150,10 @@ void HandleOrdinaryKey(uint8_t key) {
     // Telephone numbers 1-3 and the shifted digits: nothing dials, so
     // looking at the number is all these keys do.
     case '1': case '2': case '3':
-      (void)tel::TestTelephone(store::TheList, key - '0');
+      (void)tel::TestTelephone(list, key - '0');
       break;
     case '!': case '"': case keys::kCtrlU:
-      (void)tel::TestTelephone(store::TheList, key == '!' ? 1 : key == '"' ? 2 : 3);
+      (void)tel::TestTelephone(list, key == '!' ? 1 : key == '"' ? 2 : 3);
       break;
     default:
       SearchText().clear();
@@ -161,13 +161,13 @@ void HandleOrdinaryKey(uint8_t key) {
   }
 }
 
-bool HandleKey(uint8_t key) {
+bool HandleKey(store::AddressList& list, uint8_t key) {
   key = tui::UpKey(key);
   if (key == keys::kExtended) {
     SearchText().clear();
-    return HandleExtendedKey(tui::ReadKey());
+    return HandleExtendedKey(list, tui::ReadKey());
   }
-  HandleOrdinaryKey(key);
+  HandleOrdinaryKey(list, key);
   return false;
 }
 
@@ -180,16 +180,16 @@ namespace {
 // duty must not be due at once again.
 struct IdleDuty {
   int64_t (*due)(int64_t idleSince);
-  bool (*run)();
+  bool (*run)(store::AddressList& list);
 };
 
 int64_t SearchTimeoutDue(int64_t idleSince) {
   return SearchText().empty() ? platform::kNoDeadline : idleSince + screen::kSearchTimeoutMs + 1;
 }
 
-bool EndQuickSearch() {
+bool EndQuickSearch(store::AddressList& list) {
   SearchText().clear();
-  screen::ShowNames(ScreenColor());
+  screen::ShowNames(list, ScreenColor());
   return false;
 }
 
@@ -199,8 +199,8 @@ int64_t ScreenSaverDue(int64_t idleSince) {
 }
 
 // The key that ends the screen saver only ends it.
-bool RunScreenSaver() {
-  screen::ScreenSaver(store::TheList);
+bool RunScreenSaver(store::AddressList& list) {
+  screen::ScreenSaver(list);
   tui::FlushKeys();
   return true;
 }
@@ -213,7 +213,7 @@ constexpr IdleDuty kIdleDuties[] = {
 
 // Sleeps until a key is there. Backup notices come first; they need no
 // deadline, because the backup thread wakes the wait when it ends.
-void WaitForKeyDoingIdleDuties() {
+void WaitForKeyDoingIdleDuties(store::AddressList& list) {
   int64_t idleSince = platform::NowMs();
   for (;;) {
     core::PollBackupNotices();
@@ -225,7 +225,7 @@ void WaitForKeyDoingIdleDuties() {
       const int64_t due = duty.due(idleSince);
       if (due == platform::kNoDeadline) continue;
       if (due <= now) {
-        if (duty.run()) idleSince = platform::NowMs();
+        if (duty.run(list)) idleSince = platform::NowMs();
         ran = true;
         break;
       }
@@ -238,22 +238,22 @@ void WaitForKeyDoingIdleDuties() {
 
 }  // namespace
 
-void RunMainLoop() {
-  store::OwnAddressIndex = store::FindOwnAddress(store::TheList);
-  store::CurrentIndex = 1;
-  if (core::TheConfig().TAGE > 0) calendar::RemindBirthdays(store::TheList);
+void RunMainLoop(store::AddressList& list) {
+  list.OwnAddressIndex = store::FindOwnAddress(list);
+  list.CurrentIndex = 1;
+  if (core::TheConfig().TAGE > 0) calendar::RemindBirthdays(list);
   SearchText().clear();
-  screen::ShowAddress(store::CurrentIndex, ScreenColor());
+  screen::ShowAddress(list, list.CurrentIndex, ScreenColor());
   screen::DrawKeyBar(screen::KeyBarMain);
-  if (store::OwnAddressIndex == 0) edit::RemindOwnAddress();
+  if (list.OwnAddressIndex == 0) edit::RemindOwnAddress();
   const int numLock = core::TheConfig().NUMLOCK;
   if (numLock == 1) platform::TheConsole().SetNumLock(true);
   if (numLock == 0) platform::TheConsole().SetNumLock(false);
 
   for (;;) {
-    if (SearchText().empty()) screen::ShowNames(ScreenColor());
-    WaitForKeyDoingIdleDuties();
-    const bool quit = HandleKey(tui::ReadKey());
+    if (SearchText().empty()) screen::ShowNames(list, ScreenColor());
+    WaitForKeyDoingIdleDuties(list);
+    const bool quit = HandleKey(list, tui::ReadKey());
     tui::FlushKeys();
     if (quit) return;
   }

@@ -4,18 +4,23 @@
 
 #include <cstdint>
 
+namespace store {
+struct AddressList;
+}
+
 namespace app {
 
-// Entry (own-address reminder, Num Lock), then the cycle until F10 or Alt-X.
-void RunMainLoop();
+// Entry (own-address reminder, Num Lock), then the cycle over the list until
+// F10 or Alt-X.
+void RunMainLoop(store::AddressList& list);
 
 // One key as the cycle reads it: an ordinary key, or 0 followed by the scan
 // code read through tui::ReadKey. Returns true for the keys that end the loop.
-bool HandleKey(uint8_t key);
+bool HandleKey(store::AddressList& list, uint8_t key);
 
 // One extended key (scan code) or ordinary key (already upper-cased).
 // HandleExtendedKey returns true for the keys that end the loop.
-bool HandleExtendedKey(uint8_t scan);
-void HandleOrdinaryKey(uint8_t key);
+bool HandleExtendedKey(store::AddressList& list, uint8_t scan);
+void HandleOrdinaryKey(store::AddressList& list, uint8_t key);
 
 }  // namespace app

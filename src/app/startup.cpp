@@ -29,7 +29,7 @@ using namespace platform::literals;
 
 namespace app {
 
-int RunPelk(const std::vector<std::string>& args) {
+int RunPelk(store::AddressList& list, const std::vector<std::string>& args) {
   // 1. Console and window stack (the exit handler is installed by main).
   tui::InitScreen();
 
@@ -38,8 +38,8 @@ int RunPelk(const std::vector<std::string>& args) {
   core::AbnormalEnd = true;
   core::ExportDone = true;
   core::BackupDone = false;
-  store::DataModified = false;
-  store::GroupFilter = store::kAllGroups;
+  list.DataModified = false;
+  list.GroupFilter = store::kAllGroups;
   tui::SetLanguage(tui::Language::German);
 
   // 3. Colours, cursor hidden.
@@ -53,8 +53,8 @@ int RunPelk(const std::vector<std::string>& args) {
     return 0;
   }
   if (!cl.configFile.empty()) core::ConfigFileName = cl.configFile;
-  store::DataFileName = cl.dataFile;
-  if (!CheckDataFile(store::DataFileName)) return 0;
+  list.DataFileName = cl.dataFile;
+  if (!CheckDataFile(list.DataFileName)) return 0;
 
   // 5., 6. Configuration file, then language and key prompt.
   core::ReadConfigFile(screen::ConfigWindows());
@@ -69,23 +69,23 @@ int RunPelk(const std::vector<std::string>& args) {
   core::StartClock();
 
   // 12. Instance lock.
-  if (!core::TakeInstanceLock()) return 0;
+  if (!core::TakeInstanceLock(list)) return 0;
 
   // 13., 14. Log, data file.
   core::LogAction("┌ Pelk 1.80 startet"_cp);
-  core::ReadAddressFile();
+  core::ReadAddressFile(list);
 
   // 15. to 17. Backup thread, group statistics, journal recovery.
-  core::StartBackup();
-  screen::ComputeAllGroupStats();
-  if (core::RecoverJournal()) screen::ComputeAllGroupStats();
+  core::StartBackup(list);
+  screen::ComputeAllGroupStats(list);
+  if (core::RecoverJournal(list)) screen::ComputeAllGroupStats(list);
 
   // 18. Main screen and main loop.
   edit::InstallFieldEditorHooks();
-  store::CurrentIndex = 1;
-  screen::BuildMainScreen();
-  app::RunMainLoop();
-  core::QuitProgram();
+  list.CurrentIndex = 1;
+  screen::BuildMainScreen(list);
+  app::RunMainLoop(list);
+  core::QuitProgram(list);
   return 0;
 }
 

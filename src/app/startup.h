@@ -4,11 +4,16 @@
 #include <string>
 #include <vector>
 
+namespace store {
+struct AddressList;
+}
+
 namespace app {
 
-// Runs the program from the console set-up to the orderly quit and gives the
-// exit code. Failures that end the program come as platform::RuntimeError.
-// The console must be installed (platform::SetConsole) before.
-int RunPelk(const std::vector<std::string>& args);
+// Runs the program on the list from the console set-up to the orderly quit
+// and gives the exit code. Failures that end the program come as
+// platform::RuntimeError. The console must be installed
+// (platform::SetConsole) before.
+int RunPelk(store::AddressList& list, const std::vector<std::string>& args);
 
 }  // namespace app

@@ -201,7 +201,7 @@ void BrowseList(store::AddressList& list) {
   tui::CloseWindow();
   if (escape) list.CurrentIndex = savedIndex;
   screen::DrawAddressWindow();
-  screen::ShowAddress(list.CurrentIndex, ScreenColor());
+  screen::ShowAddress(list, list.CurrentIndex, ScreenColor());
   screen::DrawKeyBar(screen::KeyBarMain);
 }
 

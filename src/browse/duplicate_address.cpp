@@ -18,7 +18,7 @@ namespace browse {
 void DuplicateAddress(store::AddressList& list) {
   if (!IsAddress(list, list.CurrentIndex)) return;
   if (list.ReadOnlyMode) {
-    core::ShowReadOnlyNotice();
+    core::ShowReadOnlyNotice(list);
     return;
   }
   if (list.AddressCount >= store::MaxAddresses) {
@@ -40,10 +40,10 @@ void DuplicateAddress(store::AddressList& list) {
   // The sort may exchange the address with its copy, and the copy joins the
   // groups of its original.
   list.OwnAddressIndex = store::FindOwnAddress(list);
-  screen::ComputeAllGroupStats();
+  screen::ComputeAllGroupStats(list);
 
   tui::InfoBox("[ad+ad=2ad]", tui::ByLanguage("Addresse kopiert"_cp, "Address doubled"_cp), 25, 10, 55, 14);
-  screen::DrawStatusMarks();
+  screen::DrawStatusMarks(list);
 }
 
 }  // namespace browse

@@ -114,7 +114,7 @@ bool ShowSearchHit(store::AddressList& list, int index, int field, std::string_v
   const uint8_t dialog = tui::Color(tui::kDialogColor);
   const uint8_t accent = tui::Color(tui::kDialogAccentColor);
   list.CurrentIndex = index;
-  screen::ShowAddress(index, screenColor);
+  screen::ShowAddress(list, index, screenColor);
   const edit::FormField& f = edit::FormFields()[size_t(field)];
   tui::WriteAbs(screen::kAddrX1 + f.x, screen::kAddrY1 + f.y, text, dialog);
 
@@ -136,7 +136,7 @@ bool ShowSearchHit(store::AddressList& list, int index, int field, std::string_v
     if (key == 'A' || key == keys::kEsc) break;
   }
   tui::CloseWindow();
-  if (!goOn) screen::ShowAddress(index, screenColor);
+  if (!goOn) screen::ShowAddress(list, index, screenColor);
   return goOn;
 }
 

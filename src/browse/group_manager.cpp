@@ -142,10 +142,10 @@ void GroupManager(store::AddressList& list) {
     if (first != 0) list.CurrentIndex = first;
     else FallBackToAllGroups(list, emptyGroup);
   }
-  if (screen::SelectionEmpty()) FallBackToAllGroups(list, emptyGroup);
+  if (screen::SelectionEmpty(list)) FallBackToAllGroups(list, emptyGroup);
 
   screen::DrawAddressWindow();
-  screen::ShowAddress(list.CurrentIndex, tui::Color(tui::kScreenColor));
+  screen::ShowAddress(list, list.CurrentIndex, tui::Color(tui::kScreenColor));
   screen::DrawKeyBar(screen::KeyBarMain);
 }
 

@@ -85,7 +85,7 @@ void JumpMarkWindow(store::AddressList& list) {
 
   tui::CloseWindow();
   screen::DrawKeyBar(screen::KeyBarMain);
-  screen::ShowAddress(list.CurrentIndex, tui::Color(tui::kScreenColor));
+  screen::ShowAddress(list, list.CurrentIndex, tui::Color(tui::kScreenColor));
 }
 
 }  // namespace browse

@@ -31,7 +31,7 @@ void RemindBirthdays(store::AddressList& list) {
     const auto distance = dates::BirthdayDistance(today.year, today.month, today.day, *dayMonth);
     if (!distance || *distance > days) continue;
 
-    screen::ShowAddress(i, screenAttr);
+    screen::ShowAddress(list, i, screenAttr);
     tui::OpenWindow(14, rows - 6, 66, rows - 3, dialog);
     tui::WriteCentered(1, ReminderText(*distance), accent);
     tui::WriteCentered(2, "Esc = Abbruch, weiter mit `ner Taste", dialog);

@@ -144,7 +144,7 @@ void ShowCalendar(store::AddressList& list) {
   tui::CloseWindow();
   screen::DrawAddressWindow();
   screen::DrawKeyBar(screen::KeyBarMain);
-  screen::ShowAddress(list.CurrentIndex, screenAttr);
+  screen::ShowAddress(list, list.CurrentIndex, screenAttr);
 }
 
 }  // namespace calendar

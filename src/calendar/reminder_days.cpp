@@ -20,7 +20,7 @@ constexpr int kFieldColumn = 41, kFieldRow = 4, kFieldWidth = 3;
 constexpr int kMaxDays = 255;
 
 void ShowCurrentAndMainBar(store::AddressList& list) {
-  screen::ShowAddress(list.CurrentIndex, tui::Color(tui::kScreenColor));
+  screen::ShowAddress(list, list.CurrentIndex, tui::Color(tui::kScreenColor));
   screen::DrawKeyBar(screen::KeyBarMain);
 }
 }  // namespace

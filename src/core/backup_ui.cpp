@@ -41,33 +41,33 @@ void ShowDirectoryMissing() {
 
 }  // namespace
 
-void StartBackup() {
+void StartBackup(const store::AddressList& list) {
   const Config& cfg = TheConfig();
   if (cfg.BACKUPNUM <= 0) {
     BackupDone = true;
     return;
   }
   store::BackupJob job;
-  job.dataFileName = store::DataFileName;
+  job.dataFileName = list.DataFileName;
   job.backupDir = cfg.BACKUPPFAD;
   job.backupNum = std::min(cfg.BACKUPNUM, store::kMaxBackups);
   // Files that share the backups' name pattern when the backup directory is
   // the program's or the data file's own: never rotated away. The default
   // configuration, data file and journal count even when /C: or /D: name
   // others: they hold the work of the runs without them.
-  job.liveFiles = {store::DataFileName,
-                   store::JournalPath(store::TheList),
+  job.liveFiles = {list.DataFileName,
+                   store::JournalPath(list),
                    ConfigFileName,
                    platform::ProgramDir() + "Pelk.CFG",
                    platform::ProgramDir() + "Pelk.DAT",
                    platform::ProgramDir() + std::string(store::kJournalName),
                    platform::ProgramDir() + "Pelk.LOG",
-                   platform::LockFileName(store::DataFileName),
+                   platform::LockFileName(list.DataFileName),
                    store::DeletedFilePath()};
   // The thread writes this copy, so that the user may go on editing.
-  job.records.reserve(static_cast<size_t>(store::AddressCount) + 1);
+  job.records.reserve(static_cast<size_t>(list.AddressCount) + 1);
   job.records.push_back(store::HeaderRecord());
-  for (int32_t i = 1; i <= store::AddressCount; ++i) job.records.push_back(store::Slot(i));
+  for (int32_t i = 1; i <= list.AddressCount; ++i) job.records.push_back(list.Slot(i));
   // Its end may bring a notice: the main screen's wait for a key looks.
   store::StartBackupThread(std::move(job), &BackupDone, platform::WakeKeyWait);
 }

@@ -3,11 +3,15 @@
 // quit.
 #pragma once
 
+namespace store {
+struct AddressList;
+}
+
 namespace core {
 
 // Start-up step after reading the data file: starts the backup thread on a
 // copy of the list when BACKUPNUM is above 0, otherwise sets BackupDone.
-void StartBackup();
+void StartBackup(const store::AddressList& list);
 
 // Called by the main loop before every wait for a key (the thread wakes
 // that wait when it ends): shows "[Hoppla!]" once when the thread found no

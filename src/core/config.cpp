@@ -34,6 +34,22 @@ Config DefaultConfig() {
   return c;
 }
 
+std::string CodeList(std::string_view v, size_t n) {
+  std::string out;
+  for (size_t i = 0; i < v.size() && out.size() < n;) {
+    if (v[i] != '#') {
+      ++i;
+      continue;
+    }
+    size_t j = i + 1;
+    unsigned code = 0;
+    while (j < v.size() && v[j] >= '0' && v[j] <= '9') code = (code * 10 + unsigned(v[j++] - '0')) % 256;
+    if (j > i + 1) out += char(code);
+    i = j;
+  }
+  return out;
+}
+
 void LoadDefaults() {
   TheConfig() = DefaultConfig();
   ConfigFileName = platform::ProgramDir() + "Pelk.CFG";
@@ -106,24 +122,6 @@ int IntegerOr0(std::string_view v) { return Integer(v).value_or(0); }
 
 bool BeginsWithJa(std::string_view keyValue) { return keyValue.substr(0, 2) == "JA"; }
 bool HoldsJa(std::string_view keyValue) { return keyValue.find("JA") != std::string_view::npos; }
-
-// "#" + decimal code per character; everything else is dropped.
-std::string CodeList(std::string_view v, size_t n) {
-  std::string out;
-  for (size_t i = 0; i < v.size();) {
-    if (v[i] != '#') {
-      ++i;
-      continue;
-    }
-    size_t j = i + 1;
-    unsigned code = 0;
-    while (j < v.size() && v[j] >= '0' && v[j] <= '9') code = (code * 10 + unsigned(v[j++] - '0')) % 256;
-    if (j > i + 1) out += char(code);
-    i = j;
-  }
-  if (out.size() > n) out.resize(n);
-  return out;
-}
 
 // A directory: at most 255 characters, ending with '/'.
 std::string Directory(std::string_view v) {

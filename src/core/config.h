@@ -102,6 +102,10 @@ struct ConfigProblems {
 // Reads ConfigFileName into TheConfig(); a missing file keeps the defaults.
 void ReadConfigFile(const ConfigProblems& problems = {});
 
+// Characters written as "#" + decimal code each (modulo 256), at most n of
+// them; everything else in v is dropped. The printer and separator codes.
+std::string CodeList(std::string_view v, size_t n);
+
 // Hands the settings to the toolkit after reading: colours (ApplyColors),
 // SoundOn, MessageDelay, Language and the key prompt, LogOn.
 void ApplyConfigToToolkit();

@@ -32,8 +32,8 @@ void ShowBanner() {
   tui::WriteAt(4, 3, bar, 14);
 }
 
-[[noreturn]] void ReadErrorExit() {
-  const std::string path = ShortenPath(38, store::DataFileName);
+[[noreturn]] void ReadErrorExit(const store::AddressList& list) {
+  const std::string path = ShortenPath(38, list.DataFileName);
   tui::OpenWindow(7, 8, 73, 17, tui::Color(tui::kDialogColor), tui::ByLanguage("[Lese Fehler]", "[Read error]"));
   const uint8_t attr = tui::Color(tui::kDialogColor);
   tui::WriteCentered(2, std::string(tui::ByLanguage("Fehler beim Lesen aus: ", "Error reading from: ")) + path, attr);
@@ -48,7 +48,7 @@ void ShowBanner() {
   throw platform::RuntimeError(0, "read error in the data file");
 }
 
-void NewFile(const std::string& display) {
+void NewFile(store::AddressList& list, const std::string& display) {
   tui::OpenWindow(10, 10, 70, 20, tui::Color(tui::kDialogColor), "[OS/2 is good for you]");
   const uint8_t attr = tui::Color(tui::kDialogColor);
   if (tui::English()) {
@@ -69,16 +69,16 @@ void NewFile(const std::string& display) {
   // Created only where there is none: a file found empty may have been
   // written by another copy while this window waited for its key, and a
   // read-only run writes nothing at all.
-  if (!store::ReadOnlyMode) {
-    if (!platform::CreateFileIfMissing(store::DataFileName))
-      FatalError(tui::ByLanguage("Disk(ette) voll oder schreibgeschützt!"_cp, "Disc(ette) full or write-protected!"));
-    platform::SetReadOnly(store::DataFileName);
+  if (!list.ReadOnlyMode) {
+    if (!platform::CreateFileIfMissing(list.DataFileName))
+      FatalError(list, tui::ByLanguage("Disk(ette) voll oder schreibgeschützt!"_cp, "Disc(ette) full or write-protected!"));
+    platform::SetReadOnly(list.DataFileName);
   }
-  store::StartNewList(store::TheList);
+  store::StartNewList(list);
 }
 
-void TooManyAddresses() {
-  const std::string display = ShortenPath(38, store::DataFileName);
+void TooManyAddresses(const store::AddressList& list) {
+  const std::string display = ShortenPath(38, list.DataFileName);
   LogAction(std::string("│ Nur lesen, zu viele Adressen in "_cp) + display);
   if (tui::English()) {
     tui::MessageBox("[Warning]",
@@ -96,13 +96,13 @@ void TooManyAddresses() {
 
 }  // namespace
 
-void ReadAddressFile() {
-  store::ReleaseAddresses(store::TheList);
-  store::JumpMarks.fill(0);
-  store::Slots[0] = std::make_unique<store::AddressRecord>(store::HeaderRecord());
+void ReadAddressFile(store::AddressList& list) {
+  store::ReleaseAddresses(list);
+  list.JumpMarks.fill(0);
+  list.Slots[0] = std::make_unique<store::AddressRecord>(store::HeaderRecord());
   ShowBanner();
 
-  const std::string& path = store::DataFileName;
+  const std::string& path = list.DataFileName;
   const std::string display = ShortenPath(20, path);
   // Attributes belong to a regular data file only, never to whatever else
   // might carry its name.
@@ -112,7 +112,7 @@ void ReadAddressFile() {
   // Only a missing or empty file starts a new one: an existing file that
   // cannot be read must never be replaced by an empty list.
   if (!size || *size == 0) {
-    NewFile(display);
+    NewFile(list, display);
     tui::CloseWindow();  // banner
     return;
   }
@@ -134,18 +134,18 @@ void ReadAddressFile() {
   // window: the program ends from there.
   if (!readable) {
     if (regular) platform::SetReadOnly(path);
-    ReadErrorExit();
+    ReadErrorExit(list);
   }
   if (bytes.empty()) {  // emptied between the size check and the read
     tui::CloseWindow();
-    NewFile(display);
+    NewFile(list, display);
     tui::CloseWindow();
     return;
   }
   static constexpr char kSpinner[] = "|/-\\";
   int turn = 0;
-  const store::LoadResult result = store::LoadAddresses(store::TheList, 
-      bytes,
+  const store::LoadResult result = store::LoadAddresses(
+      list, bytes,
       [&] {
         tui::WriteAt(28, 4, std::string(1, kSpinner[turn]), attr);
         turn = (turn + 1) % 4;
@@ -154,31 +154,31 @@ void ReadAddressFile() {
       fileSize);
   platform::SetReadOnly(path);
   if (result.status == store::LoadStatus::ReadError) {
-    store::ReleaseAddresses(store::TheList);
-    ReadErrorExit();
+    store::ReleaseAddresses(list);
+    ReadErrorExit(list);
   }
   tui::CloseWindow();  // read window
   tui::CloseWindow();  // banner
   if (result.truncated) {
-    store::ReadOnlyMode = true;
-    TooManyAddresses();
+    list.ReadOnlyMode = true;
+    TooManyAddresses(list);
   }
 }
 
-bool WriteAddressFile(bool release) {
-  if (store::ReadOnlyMode) {
+bool WriteAddressFile(store::AddressList& list, bool release) {
+  if (list.ReadOnlyMode) {
     // Another copy owns the file, or it holds more than this run could write back.
-    if (release) store::ReleaseAddresses(store::TheList);
+    if (release) store::ReleaseAddresses(list);
     return false;
   }
-  const std::string& path = store::DataFileName;
-  const auto needed = static_cast<uint64_t>(store::AddressCount) * store::kRecordSize;
+  const std::string& path = list.DataFileName;
+  const auto needed = static_cast<uint64_t>(list.AddressCount) * store::kRecordSize;
   if (auto free = platform::FreeBytes(path); free && *free <= needed)
-    FatalError("Sorry ... kein Platz auf Disk(ette) um Adressen zu schreiben!");
+    FatalError(list, "Sorry ... kein Platz auf Disk(ette) um Adressen zu schreiben!");
 
   platform::SetArchive(path);
   platform::AtomicFile file;
-  if (!file.Open(path)) FatalError(std::string("Kann Datei »"_cp) + path + std::string("« nicht schreiben!"_cp));
+  if (!file.Open(path)) FatalError(list, std::string("Kann Datei »"_cp) + path + std::string("« nicht schreiben!"_cp));
 
   tui::OpenWindow(20, 10, 60, 16, tui::Color(tui::kDialogColor), "[Schreibe Adressen]");
   const uint8_t attr = tui::Color(tui::kDialogColor);
@@ -187,8 +187,8 @@ bool WriteAddressFile(bool release) {
   tui::WriteCentered(4, "Bitte warten ", attr);
   platform::TheConsole().Flush();  // the box is up while the file is written
 
-  const std::string bytes = store::SerialiseAddresses(store::TheList);
-  if (release) store::ReleaseAddresses(store::TheList);
+  const std::string bytes = store::SerialiseAddresses(list);
+  if (release) store::ReleaseAddresses(list);
   int error = 0;
   if (!file.Write(bytes, &error) || !file.Commit(&error)) {
     // The old file is still whole; the run ends with the error's code.
@@ -197,7 +197,7 @@ bool WriteAddressFile(bool release) {
   }
   platform::SetReadOnly(path);
   tui::CloseWindow();
-  store::DeleteJournal(store::TheList);
+  store::DeleteJournal(list);
   return true;
 }
 

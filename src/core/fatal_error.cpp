@@ -15,7 +15,7 @@ namespace core {
 
 using namespace platform::literals;
 
-void FatalError(std::string_view message) {
+void FatalError(store::AddressList& list, std::string_view message) {
   // The title clock would write its date over the first line of the report.
   core::StopClock();
   tui::CloseAllWindows();
@@ -28,7 +28,7 @@ void FatalError(std::string_view message) {
   tui::WriteLn("ERROR :");
   tui::SetTextAttr(0x07);
   tui::WriteLn(message);
-  store::ReleaseAddresses(store::TheList);
+  store::ReleaseAddresses(list);
   tui::WriteLn();
   try {
     LogAction(std::string("└ "_cp) + std::string(message));

@@ -36,11 +36,11 @@ void ShowSelection(int selected) {
 
 }  // namespace
 
-LockChoice LockDialog() {
+LockChoice LockDialog(store::AddressList& list) {
   const uint8_t normal = tui::Color(tui::kScreenColor);
   const uint8_t label = tui::Color(tui::kLabelColor);
   tui::OpenCenteredWindow(76, 9, 0, normal, "[Semaphore detected]");
-  tui::WriteCentered(2, ShortenPath(50, store::DataFileName), label);
+  tui::WriteCentered(2, ShortenPath(50, list.DataFileName), label);
   tui::WriteCentered(3,
                      tui::ByLanguage("wird höchst wahrscheinlich bereits in einem anderen Task verwendet!"_cp,
                                      "is used in an other task!"),
@@ -74,10 +74,10 @@ LockChoice LockDialog() {
   if (!confirmed) return LockChoice::Exit;
   switch (selected) {
     case 1:
-      store::ReadOnlyMode = true;
+      list.ReadOnlyMode = true;
       return LockChoice::ReadOnly;
     case 2:
-      store::ReadOnlyMode = false;
+      list.ReadOnlyMode = false;
       platform::ReleaseInstanceLock();
       return LockChoice::ReadWrite;
     default:
@@ -85,13 +85,13 @@ LockChoice LockDialog() {
   }
 }
 
-bool TakeInstanceLock() {
-  if (!platform::AcquireInstanceLock(store::DataFileName)) return true;
-  return LockDialog() != LockChoice::Exit;
+bool TakeInstanceLock(store::AddressList& list) {
+  if (!platform::AcquireInstanceLock(list.DataFileName)) return true;
+  return LockDialog(list) != LockChoice::Exit;
 }
 
-void ReleaseLockAtExit() {
-  if (!store::ReadOnlyMode) platform::ReleaseInstanceLock();
+void ReleaseLockAtExit(const store::AddressList& list) {
+  if (!list.ReadOnlyMode) platform::ReleaseInstanceLock();
 }
 
 }  // namespace core

@@ -39,19 +39,19 @@ void WaitForBackgroundWork() {
   WaitForBackup();
 }
 
-void QuitProgram() {
+void QuitProgram(store::AddressList& list) {
   WaitForBackgroundWork();
-  if (store::DataModified) {
-    if (WriteAddressFile(true)) store::DataModified = false;
+  if (list.DataModified) {
+    if (WriteAddressFile(list, true)) list.DataModified = false;
   }
-  store::ReleaseAddresses(store::TheList);
+  store::ReleaseAddresses(list);
   tui::CloseAllWindows();
   AbnormalEnd = false;
   LogAction("└ Pelk 1.80 beendet"_cp);
   // A read-only run shares the journal with the copy that holds the lock,
   // and a write that did not happen leaves the journal as the only record of
   // the changes: keep it in both cases.
-  if (!store::ReadOnlyMode && !store::DataModified) store::DeleteJournal(store::TheList);
+  if (!list.ReadOnlyMode && !list.DataModified) store::DeleteJournal(list);
 }
 
 }  // namespace core

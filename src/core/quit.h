@@ -2,9 +2,13 @@
 // data file if it changed, logs the end and deletes the journal.
 #pragma once
 
+namespace store {
+struct AddressList;
+}
+
 namespace core {
 
-void QuitProgram();
+void QuitProgram(store::AddressList& list);
 
 // Shows a waiting window while an export or backup runs; returns when both
 // are done. Keys pressed meanwhile are discarded.

@@ -10,9 +10,9 @@ namespace core {
 
 using namespace platform::literals;
 
-void ShowReadOnlyNotice() {
+void ShowReadOnlyNotice(const store::AddressList& list) {
   tui::MessageBox("[Read-Only, remeber?]",
-                  {ShortenPath(35, store::DataFileName),
+                  {ShortenPath(35, list.DataFileName),
                    tui::ByLanguage("Läuft bereits in einem anderen Task"_cp, "Another task is using the data right now")},
                   true, 20, 9, 60, 16);
 }

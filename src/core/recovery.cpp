@@ -36,39 +36,39 @@ void ShowListFull() {
 
 }  // namespace
 
-bool RecoverJournal() {
+bool RecoverJournal(store::AddressList& list) {
   // A read-only copy runs beside the copy that holds the lock; the journal
   // is that copy's unsaved work.
-  if (store::ReadOnlyMode) return false;
-  if (!store::JournalExists(store::TheList)) return false;
+  if (list.ReadOnlyMode) return false;
+  if (!store::JournalExists(list)) return false;
   if (!AskTakeOver()) {
-    store::DeleteJournal(store::TheList);
+    store::DeleteJournal(list);
     return false;
   }
   std::string bytes;
   // No more records than the list could ever take: a journal of any size
   // must not exhaust the memory.
   constexpr size_t kMostBytes = (static_cast<size_t>(store::MaxAddresses) + 1) * store::kRecordSize;
-  if (!platform::ReadFileStart(store::JournalPath(store::TheList), kMostBytes, bytes)) return false;
+  if (!platform::ReadFileStart(store::JournalPath(list), kMostBytes, bytes)) return false;
 
   std::vector<store::AddressRecord> records = store::JournalRecords(bytes);
   size_t taken = 0;
-  while (taken < records.size() && store::AddressCount < store::MaxAddresses) {
+  while (taken < records.size() && list.AddressCount < store::MaxAddresses) {
     store::AddressRecord r = records[taken++];
     std::string note = "$$$" + r.User0.get();
     r.User0.assign_clean(note);
-    ++store::AddressCount;
-    store::Slots[static_cast<size_t>(store::AddressCount)] = std::make_unique<store::AddressRecord>(r);
+    ++list.AddressCount;
+    list.Slots[static_cast<size_t>(list.AddressCount)] = std::make_unique<store::AddressRecord>(r);
   }
   // Said whenever the journal filled the list, even when nothing was left over.
-  if (!records.empty() && store::AddressCount >= store::MaxAddresses) ShowListFull();
+  if (!records.empty() && list.AddressCount >= store::MaxAddresses) ShowListFull();
 
   // The journal stays until the data file has been written (WriteAddressFile
   // deletes it): the records taken are only in memory so far, and a second
   // crash must not lose them.
-  if (store::AddressCount > 0) store::SortAddresses(store::TheList, 1, store::AddressCount);
-  store::OwnAddressIndex = store::FindOwnAddress(store::TheList);
-  store::DataModified = true;
+  if (list.AddressCount > 0) store::SortAddresses(list, 1, list.AddressCount);
+  list.OwnAddressIndex = store::FindOwnAddress(list);
+  list.DataModified = true;
   return taken > 0;
 }
 

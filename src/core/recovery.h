@@ -2,6 +2,10 @@
 // writing its changes.
 #pragma once
 
+namespace store {
+struct AddressList;
+}
+
 namespace core {
 
 // Asks in the "[Oops]" window when a journal exists. J: its records are added
@@ -10,6 +14,6 @@ namespace core {
 // data file. N or Esc: the journal is deleted. Returns true when
 // records were taken (the caller refreshes group statistics and the own
 // address).
-bool RecoverJournal();
+bool RecoverJournal(store::AddressList& list);
 
 }  // namespace core

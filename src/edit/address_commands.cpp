@@ -23,25 +23,25 @@ namespace edit {
 
 namespace {
 
-void Show() { screen::ShowAddress(store::CurrentIndex, tui::Color(tui::kScreenColor)); }
+void Show(const store::AddressList& list) { screen::ShowAddress(list, list.CurrentIndex, tui::Color(tui::kScreenColor)); }
 
-bool CurrentIsAddress() { return store::CurrentIndex >= 1 && store::CurrentIndex <= store::AddressCount; }
+bool CurrentIsAddress(const store::AddressList& list) { return list.CurrentIndex >= 1 && list.CurrentIndex <= list.AddressCount; }
 
 }  // namespace
 
-void InsertAddress() {
-  if (store::ReadOnlyMode) {
-    core::ShowReadOnlyNotice();
+void InsertAddress(store::AddressList& list) {
+  if (list.ReadOnlyMode) {
+    core::ShowReadOnlyNotice(list);
     return;
   }
-  const uint64_t needed = (static_cast<uint64_t>(store::AddressCount) + 1) * store::kRecordSize;
-  const auto free = platform::FreeBytes(store::DataFileName);
+  const uint64_t needed = (static_cast<uint64_t>(list.AddressCount) + 1) * store::kRecordSize;
+  const auto free = platform::FreeBytes(list.DataFileName);
   const bool spaceOk = free.has_value() && *free > needed;
-  if (store::AddressCount + 1 <= store::MaxAddresses && spaceOk) {
-    NewAddress();
-    store::OwnAddressIndex = store::FindOwnAddress(store::TheList);
-    screen::ComputeAllGroupStats();
-    Show();
+  if (list.AddressCount + 1 <= store::MaxAddresses && spaceOk) {
+    NewAddress(list);
+    list.OwnAddressIndex = store::FindOwnAddress(list);
+    screen::ComputeAllGroupStats(list);
+    Show(list);
     screen::DrawKeyBar(screen::KeyBarMain);
     return;
   }
@@ -52,22 +52,22 @@ void InsertAddress() {
   tui::MessageBox("", {text}, true, 20, 10, 60, 16);
 }
 
-void EditCurrent() {
-  if (store::ReadOnlyMode) {
-    core::ShowReadOnlyNotice();
+void EditCurrent(store::AddressList& list) {
+  if (list.ReadOnlyMode) {
+    core::ShowReadOnlyNotice(list);
     return;
   }
-  if (!CurrentIsAddress()) return;
-  EditAddress();
-  screen::ComputeAllGroupStats();
+  if (!CurrentIsAddress(list)) return;
+  EditAddress(list);
+  screen::ComputeAllGroupStats(list);
   screen::QuickSearch().SearchText.clear();
-  Show();
+  Show(list);
   screen::DrawKeyBar(screen::KeyBarMain);
 }
 
-bool AskDeleteAddress() {
-  if (!CurrentIsAddress()) return false;
-  const std::string name = store::Slot(store::CurrentIndex).Name.get();
+bool AskDeleteAddress(const store::AddressList& list) {
+  if (!CurrentIsAddress(list)) return false;
+  const std::string name = list.Slot(list.CurrentIndex).Name.get();
   const int n = static_cast<int>(name.size());
   const int rows = tui::ScreenRows();
   const uint8_t dialog = tui::Color(tui::kDialogColor);
@@ -85,12 +85,12 @@ bool AskDeleteAddress() {
   return yes;
 }
 
-void DeleteAddress() {
-  if (store::ReadOnlyMode) {
-    core::ShowReadOnlyNotice();
+void DeleteAddress(store::AddressList& list) {
+  if (list.ReadOnlyMode) {
+    core::ShowReadOnlyNotice(list);
     return;
   }
-  if (store::AddressCount <= 1) {
+  if (list.AddressCount <= 1) {
     if (tui::English())
       tui::MessageBox("",
                       {"If you delete the last address in your address"_cp,
@@ -104,46 +104,46 @@ void DeleteAddress() {
                       true, 12, 9, 68, 17);
     return;
   }
-  if (!AskDeleteAddress()) return;
+  if (!AskDeleteAddress(list)) return;
 
   // The deletion itself: its memo file (asked once more), log, keep a copy,
   // take it out of the list.
-  notes::DeleteMemo(store::TheList, store::CurrentIndex);
-  const store::AddressRecord& r = store::Slot(store::CurrentIndex);
-  store::DataModified = true;
+  notes::DeleteMemo(list, list.CurrentIndex);
+  const store::AddressRecord& r = list.Slot(list.CurrentIndex);
+  list.DataModified = true;
   core::LogAction(std::string("│ Loesche "_cp) + r.Name.get() + " " + r.Vorname.get());
   if (core::TheConfig().KEEPDELADR) store::KeepDeletedAddress(r);
-  store::RemoveCurrentAddress(store::TheList);
+  store::RemoveCurrentAddress(list);
 
   // Every group's members moved by one, not only the selected ones.
-  screen::ComputeAllGroupStats();
-  if (screen::SelectionEmpty()) {
-    store::GroupFilter = store::kAllGroups;
-    store::CurrentIndex = 1;
+  screen::ComputeAllGroupStats(list);
+  if (screen::SelectionEmpty(list)) {
+    list.GroupFilter = store::kAllGroups;
+    list.CurrentIndex = 1;
     screen::GroupsEmptiedNotice();
   }
-  store::OwnAddressIndex = store::FindOwnAddress(store::TheList);
-  if ((store::GroupFilter & store::kGroupAllBit) != 0) {
-    --store::CurrentIndex;
+  list.OwnAddressIndex = store::FindOwnAddress(list);
+  if ((list.GroupFilter & store::kGroupAllBit) != 0) {
+    --list.CurrentIndex;
   } else {
     do {
-      --store::CurrentIndex;
-    } while (store::CurrentIndex > 0 && !screen::InSelection(store::CurrentIndex));
+      --list.CurrentIndex;
+    } while (list.CurrentIndex > 0 && !screen::InSelection(list, list.CurrentIndex));
   }
-  if (store::CurrentIndex > store::AddressCount) store::CurrentIndex = store::AddressCount;
-  if (store::CurrentIndex <= 0) {
-    store::CurrentIndex = 1;
-    store::CurrentIndex = screen::FirstInSelection();
+  if (list.CurrentIndex > list.AddressCount) list.CurrentIndex = list.AddressCount;
+  if (list.CurrentIndex <= 0) {
+    list.CurrentIndex = 1;
+    list.CurrentIndex = screen::FirstInSelection(list);
   }
-  Show();
+  Show(list);
 }
 
-void MarkOwn() {
-  if (!CurrentIsAddress()) return;
-  if (MarkOwnAddress()) {
-    store::OwnAddressIndex = store::FindOwnAddress(store::TheList);
-    Show();
-    store::DataModified = true;
+void MarkOwn(store::AddressList& list) {
+  if (!CurrentIsAddress(list)) return;
+  if (MarkOwnAddress(list)) {
+    list.OwnAddressIndex = store::FindOwnAddress(list);
+    Show(list);
+    list.DataModified = true;
   }
 }
 

@@ -68,19 +68,19 @@ FormOutcome AskSaveChanges() {
 
 // SOFORTSICHERN: the data file is written after every saved edit. In
 // read-only mode nothing is written and the change stays pending.
-void SaveAtOnce() {
-  if (core::WriteAddressFile(false)) store::DataModified = false;
+void SaveAtOnce(store::AddressList& list) {
+  if (core::WriteAddressFile(list, false)) list.DataModified = false;
 }
 
-void RecountSelectedGroups() {
+void RecountSelectedGroups(const store::AddressList& list) {
   for (int g = 1; g <= 10; ++g)
-    if (store::GroupFilter & (1u << (g - 1))) screen::ComputeGroupStats(g);
+    if (list.GroupFilter & (1u << (g - 1))) screen::ComputeGroupStats(list, g);
 }
 
-bool ValidIndex(int i) { return i >= 1 && i <= store::AddressCount && store::Slots[size_t(i)]; }
+bool ValidIndex(const store::AddressList& list, int i) { return i >= 1 && i <= list.AddressCount && list.Slots[size_t(i)]; }
 
-void Show(int index, int slot) {
-  if (ValidIndex(index)) screen::ShowAddress(index, tui::Color(slot));
+void Show(const store::AddressList& list, int index, int slot) {
+  if (ValidIndex(list, index)) screen::ShowAddress(list, index, tui::Color(slot));
 }
 
 }  // namespace
@@ -91,10 +91,10 @@ void InstallFieldEditorHooks() {
   st.DrawEditFormBar = [] { screen::DrawKeyBar(screen::KeyBarEditForm); };
 }
 
-FormOutcome RunAddressForm() {
+FormOutcome RunAddressForm(store::AddressList& list) {
   InstallFieldEditorHooks();
   FormOutcome form;
-  store::AddressRecord& rec = store::Slot(store::CurrentIndex);
+  store::AddressRecord& rec = list.Slot(list.CurrentIndex);
   const store::AddressRecord copy = rec;
   const uint8_t editAttr = tui::Color(tui::kEditColor);
   const auto& fields = FormFields();
@@ -143,65 +143,65 @@ FormOutcome RunAddressForm() {
   return form;
 }
 
-void EditAddress() {
-  const int32_t index = store::CurrentIndex;
-  store::AddressRecord* rec = store::Slots[size_t(index)].get();
+void EditAddress(store::AddressList& list) {
+  const int32_t index = list.CurrentIndex;
+  store::AddressRecord* rec = list.Slots[size_t(index)].get();
   const store::AddressRecord backup = *rec;
-  screen::ShowAddressFields(index, tui::Color(tui::kEditColor));
-  const FormOutcome form = RunAddressForm();
+  screen::ShowAddressFields(list, index, tui::Color(tui::kEditColor));
+  const FormOutcome form = RunAddressForm(list);
   if (form.end && !form.save) *rec = backup;
 
   const std::string key = rec->Name.get() + rec->Vorname.get();
   if (!SameAddressText(*rec, backup)) {
-    store::DataModified = true;
+    list.DataModified = true;
     core::LogAction(std::string("│ Bearbeite "_cp) + rec->Name.get() + " " + rec->Vorname.get());
-    store::AppendJournal(store::TheList, *rec);
-    store::SortAddresses(store::TheList, 1, store::AddressCount);
-    if (core::TheConfig().SOFORTSICHERN) SaveAtOnce();
+    store::AppendJournal(list, *rec);
+    store::SortAddresses(list, 1, list.AddressCount);
+    if (core::TheConfig().SOFORTSICHERN) SaveAtOnce(list);
   }
-  int32_t found = store::FindByPrefix(store::TheList, key);
+  int32_t found = store::FindByPrefix(list, key);
   if (found == 0) {
     // Outside the group selection: keep the edited address current.
-    for (int32_t i = 1; i <= store::AddressCount; ++i)
-      if (store::Slots[size_t(i)].get() == rec) found = i;
+    for (int32_t i = 1; i <= list.AddressCount; ++i)
+      if (list.Slots[size_t(i)].get() == rec) found = i;
   }
-  store::CurrentIndex = found;
-  store::OwnAddressIndex = store::FindOwnAddress(store::TheList);
-  Show(store::CurrentIndex, tui::kScreenColor);
+  list.CurrentIndex = found;
+  list.OwnAddressIndex = store::FindOwnAddress(list);
+  Show(list, list.CurrentIndex, tui::kScreenColor);
 }
 
-void NewAddress() {
-  const int32_t remembered = store::CurrentIndex;
-  const int32_t slot = store::AddressCount + 1;
+void NewAddress(store::AddressList& list) {
+  const int32_t remembered = list.CurrentIndex;
+  const int32_t slot = list.AddressCount + 1;
   if (slot > store::MaxAddresses) return;
-  store::Slots[size_t(slot)] = std::make_unique<store::AddressRecord>();
-  store::AddressCount = slot;
-  store::CurrentIndex = slot;
-  store::AddressRecord& rec = store::Slot(slot);
-  screen::ShowAddress(slot, tui::Color(tui::kEditColor));
-  const FormOutcome form = RunAddressForm();
+  list.Slots[size_t(slot)] = std::make_unique<store::AddressRecord>();
+  list.AddressCount = slot;
+  list.CurrentIndex = slot;
+  store::AddressRecord& rec = list.Slot(slot);
+  screen::ShowAddress(list, slot, tui::Color(tui::kEditColor));
+  const FormOutcome form = RunAddressForm(list);
   // The new address joins the selected groups. A record holds only groups 1
   // to 9 (bits 0 to 8): the all-groups bit is no membership, so with all
   // groups alone selected it joins none.
-  store::SetGruppen(rec, store::GroupFilter & 0x1FFu);
+  store::SetGruppen(rec, list.GroupFilter & 0x1FFu);
 
   if (form.end && !form.save) {
-    store::Slots[size_t(slot)].reset();
-    store::AddressCount = slot - 1;
-    store::CurrentIndex = remembered;
-    Show(store::CurrentIndex, tui::kScreenColor);
+    list.Slots[size_t(slot)].reset();
+    list.AddressCount = slot - 1;
+    list.CurrentIndex = remembered;
+    Show(list, list.CurrentIndex, tui::kScreenColor);
     return;
   }
   core::LogAction(std::string("│ Neue Adresse "_cp) + rec.Name.get() + " " + rec.Vorname.get());
-  store::AppendJournal(store::TheList, rec);
-  store::CurrentIndex = store::InsertSorted(store::TheList);
-  RecountSelectedGroups();
-  store::DataModified = true;
-  if (core::TheConfig().SOFORTSICHERN) SaveAtOnce();
+  store::AppendJournal(list, rec);
+  list.CurrentIndex = store::InsertSorted(list);
+  RecountSelectedGroups(list);
+  list.DataModified = true;
+  if (core::TheConfig().SOFORTSICHERN) SaveAtOnce(list);
   // The insertion may have moved the own address; the counter's "*" must
   // follow it before the address is shown.
-  store::OwnAddressIndex = store::FindOwnAddress(store::TheList);
-  Show(store::CurrentIndex, tui::kScreenColor);
+  list.OwnAddressIndex = store::FindOwnAddress(list);
+  Show(list, list.CurrentIndex, tui::kScreenColor);
 }
 
 }  // namespace edit

@@ -33,7 +33,7 @@ void ShowBusy() {
 
 void StartBackgroundExport(const store::AddressList& list, BackgroundJob job) {
   if (list.ReadOnlyMode) {
-    core::ShowReadOnlyNotice();
+    core::ShowReadOnlyNotice(list);
     return;
   }
   // Claimed here rather than by the thread, so two quick starts cannot both run.

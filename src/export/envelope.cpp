@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <memory>
 
+#include "core/config.h"
 #include "core/log.h"
 #include "export/export_menu.h"
 #include "export/printer.h"
@@ -49,21 +50,7 @@ struct FileCloser {
 
 }  // namespace
 
-std::string PrinterCodes(std::string_view text, size_t maxCodes) {
-  std::string codes;
-  for (size_t i = 0; i < text.size() && codes.size() < maxCodes;) {
-    if (text[i] != '#') {
-      ++i;
-      continue;
-    }
-    size_t j = i + 1;
-    unsigned code = 0;
-    while (j < text.size() && text[j] >= '0' && text[j] <= '9') code = (code * 10 + unsigned(text[j++] - '0')) % 256;
-    if (j > i + 1) codes += static_cast<char>(code);
-    i = j;
-  }
-  return codes;
-}
+std::string PrinterCodes(std::string_view text, size_t maxCodes) { return core::CodeList(text, maxCodes); }
 
 EnvelopeReader::EnvelopeReader(const store::AddressRecord& own, const store::AddressRecord& current) {
   const store::AddressRecord* records[] = {&own, &current};

@@ -69,7 +69,7 @@ void OpenCallRemarks(store::AddressList& list, bool newRemark) {
   }
   screen::DrawKeyBar(screen::KeyBarMain);
   if (list.CurrentIndex >= 1 && list.CurrentIndex <= list.AddressCount)
-    screen::ShowAddress(list.CurrentIndex, tui::Color(tui::kScreenColor));
+    screen::ShowAddress(list, list.CurrentIndex, tui::Color(tui::kScreenColor));
 }
 
 }  // namespace notes

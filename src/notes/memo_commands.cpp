@@ -39,7 +39,7 @@ bool IsAddress(const store::AddressList& list, int32_t index) {
 }
 
 void ShowCurrent(store::AddressList& list) {
-  screen::ShowAddress(list.CurrentIndex, tui::Color(tui::kScreenColor));
+  screen::ShowAddress(list, list.CurrentIndex, tui::Color(tui::kScreenColor));
 }
 
 }  // namespace
@@ -116,7 +116,7 @@ void DeleteAllMemos(store::AddressList& list) {
   list.DataModified = true;
   for (int32_t i = 1; i <= list.AddressCount; ++i) {
     if (list.Slot(i).MemoDatei.empty()) continue;
-    screen::ShowAddress(i, tui::Color(tui::kScreenColor));
+    screen::ShowAddress(list, i, tui::Color(tui::kScreenColor));
     DeleteMemo(list, i);
   }
   // A memo kept by N leaves its address on screen; the current one belongs there.

@@ -41,10 +41,6 @@ LocalTime FromEpoch(int64_t secs, int ms) {
   return t;
 }
 
-int64_t ToEpoch(const LocalTime& t) {
-  return DaysFromCivil(t.year, t.month, t.day) * 86400 + t.hour * 3600 + t.minute * 60 + t.second;
-}
-
 // Wakes a thread that ends while the fake clock counts it as busy.
 struct BackgroundMark {
   FakeClock* clock = nullptr;
@@ -54,6 +50,10 @@ struct BackgroundMark {
 };
 thread_local BackgroundMark t_mark;
 }  // namespace
+
+int64_t SecondsSince1970(const LocalTime& t) {
+  return DaysFromCivil(t.year, t.month, t.day) * 86400 + int64_t{t.hour} * 3600 + int64_t{t.minute} * 60 + t.second;
+}
 
 int64_t RealClock::MonotonicMs() {
   using namespace std::chrono;
@@ -97,7 +97,7 @@ void RealClock::WakeSleepers() {
 }
 
 FakeClock::FakeClock(LocalTime start)
-    : epochSeconds_(ToEpoch(start)), startMs_(start.millisecond), main_(std::this_thread::get_id()) {}
+    : epochSeconds_(SecondsSince1970(start)), startMs_(start.millisecond), main_(std::this_thread::get_id()) {}
 
 int64_t FakeClock::MonotonicMs() {
   std::lock_guard lock(m_);
@@ -112,7 +112,7 @@ LocalTime FakeClock::Local() {
 
 void FakeClock::SetLocal(const LocalTime& t) {
   std::lock_guard lock(m_);
-  epochSeconds_ = ToEpoch(t) - now_ / 1000;
+  epochSeconds_ = SecondsSince1970(t) - now_ / 1000;
   startMs_ = t.millisecond - int(now_ % 1000);
 }
 

@@ -85,6 +85,10 @@ void SetClock(std::unique_ptr<Clock> clock);  // nullptr → real clock
 // The fake clock if one is installed, else nullptr.
 FakeClock* TheFakeClock();
 
+// Seconds from 1 January 1970 00:00 to the date and time of t, both counted
+// in local time (no time zone), on the Gregorian calendar in both directions.
+int64_t SecondsSince1970(const LocalTime& t);
+
 // Shorthands.
 int64_t NowMs();
 LocalTime Now();

@@ -116,6 +116,19 @@ Params ParseParams(std::string_view s) {
   return p;
 }
 
+// Arrows, Home and End by the final byte of CSI and SS3; -1 = not one.
+int NavOfFinal(uint8_t f) {
+  switch (f) {
+    case 'A': return kNavUp;
+    case 'B': return kNavDown;
+    case 'C': return kNavRight;
+    case 'D': return kNavLeft;
+    case 'H': return kNavHome;
+    case 'F': return kNavEnd;
+    default: return -1;
+  }
+}
+
 // Modifier bits of an xterm modifier parameter (1 + bits); kitty's super,
 // hyper, meta, Caps Lock and Num Lock bits are masked off.
 int ModsOf(int param) { return param > 1 ? (param - 1) & 7 : 0; }
@@ -379,19 +392,14 @@ void KeyDecoder::DispatchSs3(uint8_t f) {
   // Old VTE: SS3 1;5 P; some others: SS3 5 P. The modifier is the last number.
   int mods = p.n > 1 ? ModsOf(p.Get(p.n - 1, 1)) : ModsOf(p.Get(0, 1));
   if (seqAlt_) mods |= kAlt;
+  if (int nav = NavOfFinal(f); nav >= 0) {
+    NavKey(nav, mods);
+    return;
+  }
   switch (f) {
     case 'P': case 'Q': case 'R': case 'S': FnKey(f - 'P' + 1, mods); return;
-    case 'A': NavKey(kNavUp, mods); return;
-    case 'B': NavKey(kNavDown, mods); return;
-    case 'C': NavKey(kNavRight, mods); return;
-    case 'D': NavKey(kNavLeft, mods); return;
-    case 'H': NavKey(kNavHome, mods); return;
-    case 'F': NavKey(kNavEnd, mods); return;
     // rxvt: Ctrl + arrows.
-    case 'a': NavKey(kNavUp, mods | kCtrl); return;
-    case 'b': NavKey(kNavDown, mods | kCtrl); return;
-    case 'c': NavKey(kNavRight, mods | kCtrl); return;
-    case 'd': NavKey(kNavLeft, mods | kCtrl); return;
+    case 'a': case 'b': case 'c': case 'd': NavKey(NavOfFinal(uint8_t(f - 'a' + 'A')), mods | kCtrl); return;
     // Keypad in application mode.
     case 'M': Char(keys::kEnter, false, false, false); return;
     case 'X': Char('=', false, false, false); return;
@@ -422,20 +430,15 @@ void KeyDecoder::DispatchCsi(uint8_t f) {
   Params p = ParseParams(s);
   int mods = ModsOf(p.Get(1, 1));
   if (seqAlt_) mods |= kAlt;
+  if (int nav = NavOfFinal(f); nav >= 0) {
+    NavKey(nav, mods);
+    return;
+  }
   switch (f) {
-    case 'A': NavKey(kNavUp, mods); return;
-    case 'B': NavKey(kNavDown, mods); return;
-    case 'C': NavKey(kNavRight, mods); return;
-    case 'D': NavKey(kNavLeft, mods); return;
-    case 'H': NavKey(kNavHome, mods); return;
-    case 'F': NavKey(kNavEnd, mods); return;
     case 'P': case 'Q': case 'R': case 'S': FnKey(f - 'P' + 1, mods); return;
     case 'Z': Ext(keys::kShiftTab, true, mods & kCtrl, mods & kAlt); return;
     // rxvt: Shift + arrows.
-    case 'a': NavKey(kNavUp, mods | kShift); return;
-    case 'b': NavKey(kNavDown, mods | kShift); return;
-    case 'c': NavKey(kNavRight, mods | kShift); return;
-    case 'd': NavKey(kNavLeft, mods | kShift); return;
+    case 'a': case 'b': case 'c': case 'd': NavKey(NavOfFinal(uint8_t(f - 'a' + 'A')), mods | kShift); return;
     case 'u':
       if (p.sub1[1] == 3) return;  // kitty key release
       CodeKey(uint32_t(p.Get(0, 0)), mods);

@@ -11,17 +11,17 @@ namespace screen {
 
 std::array<GroupStat, 11> GroupStats{};
 
-void ComputeGroupStats(int g) {
+void ComputeGroupStats(const store::AddressList& list, int g) {
   if (g < 1 || g > 10) return;
   GroupStat s;
   if (g == 10) {
     s.first = 1;
-    s.last = store::AddressCount;
-    s.count = store::AddressCount;
+    s.last = list.AddressCount;
+    s.count = list.AddressCount;
   } else {
     const uint32_t bit = 1u << (g - 1);
-    for (int32_t i = 1; i <= store::AddressCount; ++i) {
-      if ((store::GetGruppen(store::Slot(i)) & bit) == 0) continue;
+    for (int32_t i = 1; i <= list.AddressCount; ++i) {
+      if ((store::GetGruppen(list.Slot(i)) & bit) == 0) continue;
       if (s.first == 0) s.first = i;
       s.last = i;
       ++s.count;
@@ -30,21 +30,21 @@ void ComputeGroupStats(int g) {
   GroupStats[static_cast<size_t>(g)] = s;
 }
 
-void ComputeAllGroupStats() {
-  for (int g = 1; g <= 10; ++g) ComputeGroupStats(g);
+void ComputeAllGroupStats(const store::AddressList& list) {
+  for (int g = 1; g <= 10; ++g) ComputeGroupStats(list, g);
 }
 
-bool SelectionEmpty() {
+bool SelectionEmpty(const store::AddressList& list) {
   for (int g = 1; g <= 10; ++g) {
-    if ((store::GroupFilter & (1u << (g - 1))) != 0 && GroupStats[static_cast<size_t>(g)].count > 0)
+    if ((list.GroupFilter & (1u << (g - 1))) != 0 && GroupStats[static_cast<size_t>(g)].count > 0)
       return false;
   }
   return true;
 }
 
-bool InSelection(int index) {
-  if (index < 1 || index > store::AddressCount) return false;
-  return store::InGroupSelection(store::TheList, store::Slot(index));
+bool InSelection(const store::AddressList& list, int index) {
+  if (index < 1 || index > list.AddressCount) return false;
+  return store::InGroupSelection(list, list.Slot(index));
 }
 
 void GroupsEmptiedNotice() {

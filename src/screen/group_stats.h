@@ -5,6 +5,10 @@
 #include <array>
 #include <cstdint>
 
+namespace store {
+struct AddressList;
+}
+
 namespace screen {
 
 struct GroupStat {
@@ -16,12 +20,12 @@ struct GroupStat {
 // Entries 1 to 10 are used.
 extern std::array<GroupStat, 11> GroupStats;
 
-void ComputeGroupStats(int g);
-void ComputeAllGroupStats();
+void ComputeGroupStats(const store::AddressList& list, int g);
+void ComputeAllGroupStats(const store::AddressList& list);
 // True when no selected group has a member.
-bool SelectionEmpty();
-// Whether address `index` lies in the current GroupFilter.
-bool InSelection(int index);
+bool SelectionEmpty(const store::AddressList& list);
+// Whether address `index` lies in the list's GroupFilter.
+bool InSelection(const store::AddressList& list, int index);
 
 // Notice after a deletion emptied the selection (German only).
 void GroupsEmptiedNotice();

@@ -60,9 +60,9 @@ std::string NoteArrow() {
 
 enum class NoteStyle { Arrows, Plain };
 
-void ShowFieldsOf(int index, uint8_t attr, NoteStyle notes) {
-  if (index < 1 || index > store::AddressCount) return;
-  const store::AddressRecord& r = store::Slot(index);
+void ShowFieldsOf(const store::AddressList& list, int index, uint8_t attr, NoteStyle notes) {
+  if (index < 1 || index > list.AddressCount) return;
+  const store::AddressRecord& r = list.Slot(index);
   ShowValue(9, 2, r.Name.view(), 30, attr);
   ShowValue(9, 3, r.Vorname.view(), 30, attr);
   ShowValue(9, 4, r.Strasse.view(), 30, attr);
@@ -96,7 +96,7 @@ void ShowFieldsOf(int index, uint8_t attr, NoteStyle notes) {
       Put(65, y, tui::Replicate(kAddrX2 - 1 - (kAddrX1 + 65) + 1, ' '), attr);
     }
   }
-  DrawStatusMarks();
+  DrawStatusMarks(list);
   tui::SetTextAttr(tui::Color(tui::kCalendarColor));
 }
 
@@ -130,15 +130,19 @@ void DrawAddressWindow() {
   }
 }
 
-void ShowAddress(int index, uint8_t attr) { ShowFieldsOf(index, attr, NoteStyle::Arrows); }
+void ShowAddress(const store::AddressList& list, int index, uint8_t attr) {
+  ShowFieldsOf(list, index, attr, NoteStyle::Arrows);
+}
 
-void ShowAddressFields(int index, uint8_t attr) { ShowFieldsOf(index, attr, NoteStyle::Plain); }
+void ShowAddressFields(const store::AddressList& list, int index, uint8_t attr) {
+  ShowFieldsOf(list, index, attr, NoteStyle::Plain);
+}
 
-void ShowNames(uint8_t attr) {
-  const int i = store::CurrentIndex;
-  if (i < 1 || i > store::AddressCount) return;
-  ShowValue(9, 2, store::Slot(i).Name.view(), 30, attr);
-  ShowValue(9, 3, store::Slot(i).Vorname.view(), 30, attr);
+void ShowNames(const store::AddressList& list, uint8_t attr) {
+  const int i = list.CurrentIndex;
+  if (i < 1 || i > list.AddressCount) return;
+  ShowValue(9, 2, list.Slot(i).Name.view(), 30, attr);
+  ShowValue(9, 3, list.Slot(i).Vorname.view(), 30, attr);
 }
 
 std::string GroupDigits(const store::AddressRecord& r) {
@@ -151,10 +155,10 @@ std::string GroupDigits(const store::AddressRecord& r) {
 
 int JumpMarkOf(const store::AddressRecord& r) { return store::JumpMarkOf(r); }
 
-void DrawStatusMarks() {
-  const int i = store::CurrentIndex;
-  if (i < 1 || i > store::AddressCount) return;
-  const store::AddressRecord& r = store::Slot(i);
+void DrawStatusMarks(const store::AddressList& list) {
+  const int i = list.CurrentIndex;
+  if (i < 1 || i > list.AddressCount) return;
+  const store::AddressRecord& r = list.Slot(i);
   const uint8_t screenColor = tui::Color(tui::kScreenColor);
   const int bottom = kAddrY2, top = kAddrY1;
 
@@ -163,8 +167,8 @@ void DrawStatusMarks() {
 
   tui::WriteAbs(63, bottom, "[         ]"_cp, screenColor);
   std::string counter = RightAligned(i, 4);
-  counter += i == store::OwnAddressIndex ? '*' : '/';
-  counter += RightAligned(store::AddressCount, 4);
+  counter += i == list.OwnAddressIndex ? '*' : '/';
+  counter += RightAligned(list.AddressCount, 4);
   tui::WriteAbs(64, bottom, counter, tui::Color(tui::kCounterColor));
 
   const int mark = store::JumpMarkOf(r);
@@ -179,14 +183,14 @@ void DrawStatusMarks() {
     tui::WriteAbs(48, bottom, "══════════════"_cp, screenColor);
 }
 
-void BuildMainScreen() {
+void BuildMainScreen(const store::AddressList& list) {
   DrawMainBackground();
   if (core::ClockRunning())
     core::RedrawClock();
   else
     core::StartClock();
   DrawAddressWindow();
-  ShowAddress(store::CurrentIndex, tui::Color(tui::kScreenColor));
+  ShowAddress(list, list.CurrentIndex, tui::Color(tui::kScreenColor));
   DrawKeyBar(KeyBarMain);
 }
 

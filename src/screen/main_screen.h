@@ -9,6 +9,7 @@
 #include <string_view>
 
 namespace store {
+struct AddressList;
 struct AddressRecord;
 }
 
@@ -25,18 +26,19 @@ extern const std::array<std::string_view, 15> kLabelsEnglish;
 // to 74, rows 4 to 18) and writes the labels of the current language.
 void DrawAddressWindow();
 
-// Values of address `index` padded to their widths in `attr`, telephone notes
-// with their arrows, then the status marks (TextAttr left at the calendar colour).
-void ShowAddress(int index, uint8_t attr);
+// Values of address `index` of the list padded to their widths in `attr`,
+// telephone notes with their arrows, then the status marks (TextAttr left at
+// the calendar colour).
+void ShowAddress(const store::AddressList& list, int index, uint8_t attr);
 
 // The same without the note arrows (the edit form's view).
-void ShowAddressFields(int index, uint8_t attr);
+void ShowAddressFields(const store::AddressList& list, int index, uint8_t attr);
 
 // Name and Vorname of the current address again, in `attr`.
-void ShowNames(uint8_t attr);
+void ShowNames(const store::AddressList& list, uint8_t attr);
 
 // The five status marks of the current address.
-void DrawStatusMarks();
+void DrawStatusMarks(const store::AddressList& list);
 
 // Digits of the groups 1 to 9 the record belongs to, ascending.
 std::string GroupDigits(const store::AddressRecord& r);
@@ -45,6 +47,6 @@ std::string GroupDigits(const store::AddressRecord& r);
 int JumpMarkOf(const store::AddressRecord& r);
 
 // Background, clock, address window, current address, main key bar.
-void BuildMainScreen();
+void BuildMainScreen(const store::AddressList& list);
 
 }  // namespace screen

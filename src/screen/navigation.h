@@ -5,26 +5,30 @@
 #include <cstdint>
 #include <string>
 
+namespace store {
+struct AddressList;
+}
+
 namespace screen {
 
 // Moves to index when it differs from the current one and shows it.
-void MoveTo(int index);
+void MoveTo(store::AddressList& list, int index);
 
-int NextInSelection();
-int PreviousInSelection();
-int FirstInSelection();
-int LastInSelection();
+int NextInSelection(const store::AddressList& list);
+int PreviousInSelection(const store::AddressList& list);
+int FirstInSelection(const store::AddressList& list);
+int LastInSelection(const store::AddressList& list);
 
 // PgDn / PgUp: next or previous initial that has an address.
-void NextInitial();
-void PreviousInitial();
+void NextInitial(store::AddressList& list);
+void PreviousInitial(store::AddressList& list);
 
 // Ctrl-F<g>: the current address joins or leaves group g.
-void ToggleGroup(int g);
+void ToggleGroup(store::AddressList& list, int g);
 // Alt-1 .. Alt-7: to jump mark n; a free mark is set on the current address.
-void JumpMark(int n);
+void JumpMark(store::AddressList& list, int n);
 // Alt-8: the current address loses its jump marks.
-void ClearJumpMarksOfCurrent();
+void ClearJumpMarksOfCurrent(store::AddressList& list);
 
 // ---------------------------------------------------------------- quick search
 inline constexpr int kSearchTimeoutMs = 5000;
@@ -37,6 +41,6 @@ QuickSearchState& QuickSearch();
 bool IsSearchChar(uint8_t key);
 // One typed key (or Backspace): moves to the first match and marks the
 // typed text over the name; no match beeps and forgets the text.
-void QuickSearchKey(uint8_t key, bool backspace);
+void QuickSearchKey(store::AddressList& list, uint8_t key, bool backspace);
 
 }  // namespace screen

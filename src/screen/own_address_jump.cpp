@@ -18,7 +18,7 @@ void GotoOwnAddress(store::AddressList& list) {
   }
   if (own == list.CurrentIndex) return;
   list.CurrentIndex = own;
-  ShowAddress(own, tui::Color(tui::kScreenColor));
+  ShowAddress(list, own, tui::Color(tui::kScreenColor));
 }
 
 void NoOwnAddressError() {

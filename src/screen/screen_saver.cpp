@@ -61,7 +61,7 @@ void ScreenSaver(store::AddressList& list) {
     WaitForKey(kSaverStepMs);
     tui::ClrScr();
   }
-  BuildMainScreen();
+  BuildMainScreen(list);
 }
 
 }  // namespace screen

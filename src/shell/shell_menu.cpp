@@ -58,7 +58,7 @@ void ShellMenu(store::AddressList& list) {
   tui::SetTextAttr(0x07);
   tui::ClrScr();
   platform::RunProgram(argv);  // a program that cannot start just returns
-  screen::BuildMainScreen();
+  screen::BuildMainScreen(list);
   tui::HideCursor();
 }
 

@@ -1,4 +1,5 @@
-// The one sorted address list of the process and the operations on it.
+// The sorted address list and the operations on it. The program owns one
+// list and hands it to whatever works on it; tests make their own.
 // Slot 0 holds the header record, slots 1..AddressCount the addresses in
 // sort order. Sorting exchanges slot pointers; inserting and deleting copy
 // records by value, so a slot keeps its record object.
@@ -38,24 +39,7 @@ struct AddressList {
   const AddressRecord& Slot(int32_t i) const { return *Slots[static_cast<size_t>(i)]; }
 };
 
-// The list of this process.
-inline AddressList TheList;
-
-// The globals under the names the whole program uses.
-inline auto& Slots = TheList.Slots;
-inline int32_t& AddressCount = TheList.AddressCount;
-inline int32_t& CurrentIndex = TheList.CurrentIndex;
-inline int32_t& OwnAddressIndex = TheList.OwnAddressIndex;
-inline uint32_t& GroupFilter = TheList.GroupFilter;
-inline bool& DataModified = TheList.DataModified;
-inline std::array<int32_t, 8>& JumpMarks = TheList.JumpMarks;
-inline std::string& DataFileName = TheList.DataFileName;
-inline bool& ReadOnlyMode = TheList.ReadOnlyMode;
-
-// Record in slot i (must be allocated).
-inline AddressRecord& Slot(int32_t i) { return *Slots[static_cast<size_t>(i)]; }
-
-// Frees every record and the header and sets all globals to their defaults
+// Frees every record and the header and sets all members to their defaults
 // (DataFileName and ReadOnlyMode are kept).
 void ResetList(AddressList& list);
 

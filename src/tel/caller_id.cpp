@@ -84,11 +84,11 @@ void JumpToLastCaller(store::AddressList& list) {
     case CallerMatch::Number:
       if (match.index == list.CurrentIndex) break;
       list.CurrentIndex = match.index;
-      screen::ShowAddress(list.CurrentIndex, tui::Color(tui::kScreenColor));
+      screen::ShowAddress(list, list.CurrentIndex, tui::Color(tui::kScreenColor));
       break;
     case CallerMatch::Name:
       list.CurrentIndex = match.index;
-      screen::ShowAddress(list.CurrentIndex, tui::Color(tui::kScreenColor));
+      screen::ShowAddress(list, list.CurrentIndex, tui::Color(tui::kScreenColor));
       break;
     case CallerMatch::NotFound:
       CallerNotice(35, tui::ByLanguage("Letzter Anrufer nicht gefunden", "Cannot find last caller"));
