@@ -58,7 +58,8 @@ void FillList(store::AddressList& list) {
 }
 
 void BM_SearchAddressesNoMatch(benchmark::State& state) {
-  store::AddressList& list = store::TheList;
+  auto owned = std::make_unique<store::AddressList>();
+  store::AddressList& list = *owned;
   FillList(list);
   tui::SetSoundOn(false);  // the beep at the end of the walk needs no console
   int hits = 0;

@@ -56,10 +56,10 @@ class IdleWait : public screentest::ListScreenTest {
     ListScreenTest::TearDown();
   }
   void Run() {
-    store::SetOwnAddress(store::Slot(1), true);  // no reminder in the way
-    screen::ComputeAllGroupStats();
+    store::SetOwnAddress(list.Slot(1), true);  // no reminder in the way
+    screen::ComputeAllGroupStats(list);
     screen::DrawAddressWindow();
-    app::RunMainLoop();
+    app::RunMainLoop(list);
   }
   void Typ(char c) {
     con->Key(uint8_t(c));
@@ -86,7 +86,7 @@ TEST_F(IdleWait, TheSearchTimeoutIsTheDeadlineAndNothingPolls) {
   EXPECT_EQ(spy->waits[2].deadline, platform::kNoDeadline);
   EXPECT_EQ(platform::NowMs(), afterM + 1 + 8000);
   // The timeout cleared the search and its highlight.
-  EXPECT_EQ(store::CurrentIndex, 2);
+  EXPECT_EQ(list.CurrentIndex, 2);
   EXPECT_TRUE(screen::QuickSearch().SearchText.empty());
   EXPECT_EQ(con->Text(15, 6, 3), "Mai");
   EXPECT_EQ(con->AttrAt(15, 6), kScreen);
@@ -108,7 +108,7 @@ TEST_F(IdleWait, AKeyBeforeTheDeadlineContinuesTheSearchAndMovesTheDeadline) {
   }
   EXPECT_EQ(spy->waits[2].at - spy->waits[1].at, 4900 + 1);
   // F10 came within the time: "mau" was still the search when it came.
-  EXPECT_EQ(store::CurrentIndex, 3);
+  EXPECT_EQ(list.CurrentIndex, 3);
   EXPECT_EQ(con->Text(15, 6, 4), "MAUs");
   EXPECT_EQ(con->AttrAt(17, 6), kDialog);
 }
@@ -131,7 +131,7 @@ TEST_F(IdleWait, TheEndOfTheBackupThreadWakesTheWaitForItsNotice) {
   core::TheConfig().BACKUPPFAD = dir + "gone/";
   // The backup starts once the loop sleeps: nothing is scripted and nothing
   // is due, so only the thread's wake-up can show its notice.
-  spy->onFirstWait = [] { core::StartBackup(); };
+  spy->onFirstWait = [this] { core::StartBackup(list); };
   const int64_t start = platform::NowMs();
   EXPECT_THROW(Run(), platform::ScriptExhausted);  // the notice waits for a key
   EXPECT_EQ(spy->waits.size(), 1u);

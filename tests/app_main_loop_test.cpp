@@ -29,12 +29,12 @@ class MainLoopTest : public screentest::ListScreenTest {
   // Builds the main screen's window and runs the loop on the script; the
   // script must end with F10.
   void Run() {
-    screen::ComputeAllGroupStats();
+    screen::ComputeAllGroupStats(list);
     screen::DrawAddressWindow();
     // An own address keeps the reminder out of the way unless a test wants it.
-    app::RunMainLoop();
+    app::RunMainLoop(list);
   }
-  void MarkOwn(int i) { store::SetOwnAddress(store::Slot(i), true); }
+  void MarkOwn(int i) { store::SetOwnAddress(list.Slot(i), true); }
   std::string Name() const { return con->Text(15, 6, 30); }
   std::string ShownName() const {
     std::string s = Name();
@@ -60,10 +60,10 @@ TEST_F(MainLoopTest, EntryShowsTheFirstAddressAndRemindsOfTheOwnAddress) {
   Typ(" ");  // closes the reminder
   F10();
   Run();
-  EXPECT_EQ(store::CurrentIndex, 1);
+  EXPECT_EQ(list.CurrentIndex, 1);
   EXPECT_EQ(ShownName(), "Adam");
   EXPECT_EQ(con->beeps(), 1);  // the reminder beeped
-  EXPECT_EQ(store::OwnAddressIndex, 0);
+  EXPECT_EQ(list.OwnAddressIndex, 0);
 }
 
 TEST_F(MainLoopTest, ReminderTextsInBothLanguages) {
@@ -96,21 +96,21 @@ TEST_F(MainLoopTest, MovesStopAtTheEndsWithoutRedrawing) {
   Press(kDown);  // on the last address: nothing
   F10();
   Run();
-  EXPECT_EQ(store::CurrentIndex, 3);
+  EXPECT_EQ(list.CurrentIndex, 3);
   EXPECT_EQ(ShownName(), "Cesar");
   EXPECT_EQ(con->Text(64, 18, 9), "   3/   3");
-  EXPECT_EQ(screen::NextInSelection(), 3);
-  store::CurrentIndex = 1;
-  EXPECT_EQ(screen::PreviousInSelection(), 1);
+  EXPECT_EQ(screen::NextInSelection(list), 3);
+  list.CurrentIndex = 1;
+  EXPECT_EQ(screen::PreviousInSelection(list), 1);
   // No redraw at either end: a cell of the window written over stays so.
   for (int at : {1, 3}) {
-    store::CurrentIndex = at;
-    screen::ShowAddress(at, kScreen);
+    list.CurrentIndex = at;
+    screen::ShowAddress(list, at, kScreen);
     con->WriteText(64, 18, "#", kScreen);
-    EXPECT_FALSE(app::HandleExtendedKey(at == 3 ? kDown : kUp));
-    EXPECT_EQ(store::CurrentIndex, at);
+    EXPECT_FALSE(app::HandleExtendedKey(list, at == 3 ? kDown : kUp));
+    EXPECT_EQ(list.CurrentIndex, at);
     EXPECT_EQ(con->CharAt(64, 18), '#');
-    EXPECT_FALSE(app::HandleExtendedKey(at == 3 ? kUp : kDown));  // the other way it moves
+    EXPECT_FALSE(app::HandleExtendedKey(list, at == 3 ? kUp : kDown));  // the other way it moves
     EXPECT_EQ(con->CharAt(64, 18), ' ');
   }
 }
@@ -118,44 +118,44 @@ TEST_F(MainLoopTest, MovesStopAtTheEndsWithoutRedrawing) {
 TEST_F(MainLoopTest, MovesWithinAGroupSelection) {
   // Groups: 2 = bit 1, 3 = bit 2.
   SetList({{"A1"}, {"A2", "", 0x2}, {"A3"}, {"A4", "", 0x4}, {"A5", "", 0x2}, {"A6"}, {"A7", "", 0x4}, {"A8"}});
-  screen::ComputeAllGroupStats();
-  store::GroupFilter = 0x2 | 0x4;
-  store::CurrentIndex = 4;
-  EXPECT_EQ(screen::NextInSelection(), 5);
-  EXPECT_EQ(screen::PreviousInSelection(), 2);
-  EXPECT_EQ(screen::FirstInSelection(), 2);
-  EXPECT_EQ(screen::LastInSelection(), 7);
-  store::CurrentIndex = 7;
-  EXPECT_EQ(screen::NextInSelection(), 7);
-  store::CurrentIndex = 2;
-  EXPECT_EQ(screen::PreviousInSelection(), 2);
-  store::GroupFilter = 0x2;
-  EXPECT_EQ(screen::LastInSelection(), 5);
+  screen::ComputeAllGroupStats(list);
+  list.GroupFilter = 0x2 | 0x4;
+  list.CurrentIndex = 4;
+  EXPECT_EQ(screen::NextInSelection(list), 5);
+  EXPECT_EQ(screen::PreviousInSelection(list), 2);
+  EXPECT_EQ(screen::FirstInSelection(list), 2);
+  EXPECT_EQ(screen::LastInSelection(list), 7);
+  list.CurrentIndex = 7;
+  EXPECT_EQ(screen::NextInSelection(list), 7);
+  list.CurrentIndex = 2;
+  EXPECT_EQ(screen::PreviousInSelection(list), 2);
+  list.GroupFilter = 0x2;
+  EXPECT_EQ(screen::LastInSelection(list), 5);
   // An empty group: no move, End gives 1.
-  store::GroupFilter = 0x10;
-  store::CurrentIndex = 3;
-  EXPECT_EQ(screen::NextInSelection(), 3);
-  EXPECT_EQ(screen::FirstInSelection(), 3);
-  EXPECT_EQ(screen::LastInSelection(), 1);
-  store::GroupFilter = store::kAllGroups;
-  EXPECT_EQ(screen::LastInSelection(), 8);
-  EXPECT_EQ(screen::FirstInSelection(), 1);
+  list.GroupFilter = 0x10;
+  list.CurrentIndex = 3;
+  EXPECT_EQ(screen::NextInSelection(list), 3);
+  EXPECT_EQ(screen::FirstInSelection(list), 3);
+  EXPECT_EQ(screen::LastInSelection(list), 1);
+  list.GroupFilter = store::kAllGroups;
+  EXPECT_EQ(screen::LastInSelection(list), 8);
+  EXPECT_EQ(screen::FirstInSelection(list), 1);
 }
 
 TEST_F(MainLoopTest, HomeAndEndInTheLoopFollowTheSelection) {
   SetList({{"A1"}, {"A2", "", 0x2}, {"A3"}, {"A4", "", 0x4}, {"A5"}});
   MarkOwn(1);
-  store::GroupFilter = 0x2 | 0x4;
+  list.GroupFilter = 0x2 | 0x4;
   Press(kEnd);  // the larger of the last members of groups 2 and 3
   F10();
   Run();
-  EXPECT_EQ(store::CurrentIndex, 4);
+  EXPECT_EQ(list.CurrentIndex, 4);
   EXPECT_EQ(ShownName(), "A4");
   tui::CloseAllWindows();
   Press(kHome);  // the lowest member of group 2 or 3
   F10();
   Run();
-  EXPECT_EQ(store::CurrentIndex, 2);
+  EXPECT_EQ(list.CurrentIndex, 2);
   EXPECT_EQ(ShownName(), "A2");
 }
 
@@ -180,23 +180,23 @@ TEST_F(MainLoopTest, PageKeysJumpByInitial) {
     SetList({{"1live"}, {"Anton"}, {"Cesar"}, {"Zorro"}});
     MarkOwn(1);
     screen::DrawAddressWindow();
-    store::CurrentIndex = 1;
-    while (store::Slot(store::CurrentIndex).Name.get() != c.from) ++store::CurrentIndex;
+    list.CurrentIndex = 1;
+    while (list.Slot(list.CurrentIndex).Name.get() != c.from) ++list.CurrentIndex;
     if (c.key == kPgDn)
-      screen::NextInitial();
+      screen::NextInitial(list);
     else
-      screen::PreviousInitial();
-    EXPECT_EQ(store::Slot(store::CurrentIndex).Name.get(), c.to);
+      screen::PreviousInitial(list);
+    EXPECT_EQ(list.Slot(list.CurrentIndex).Name.get(), c.to);
     tui::CloseAllWindows();
   }
 }
 
 TEST_F(MainLoopTest, PageUpReachesNamesBelowTheLetters) {
   SetList({{" blank"}, {"Cesar"}});
-  store::CurrentIndex = 2;
+  list.CurrentIndex = 2;
   screen::DrawAddressWindow();
-  screen::PreviousInitial();
-  EXPECT_EQ(store::CurrentIndex, 1);
+  screen::PreviousInitial(list);
+  EXPECT_EQ(list.CurrentIndex, 1);
 }
 
 TEST_F(MainLoopTest, QuickSearchHighlightsTheTypedText) {
@@ -205,7 +205,7 @@ TEST_F(MainLoopTest, QuickSearchHighlightsTheTypedText) {
   Typ("mei");
   F10();
   Run();
-  EXPECT_EQ(store::CurrentIndex, 3);
+  EXPECT_EQ(list.CurrentIndex, 3);
   EXPECT_EQ(con->Text(15, 6, 5), "MEIer");
   for (int x = 15; x < 18; ++x) EXPECT_EQ(con->AttrAt(x, 6), kDialog);
   EXPECT_EQ(con->AttrAt(18, 6), kScreen);
@@ -218,7 +218,7 @@ TEST_F(MainLoopTest, QuickSearchLongerThanTheNameContinuesOnTheFirstName) {
   Typ("mairu");
   F10();
   Run();
-  EXPECT_EQ(store::CurrentIndex, 2);
+  EXPECT_EQ(list.CurrentIndex, 2);
   EXPECT_EQ(con->Text(15, 6, 3), "MAI");
   EXPECT_EQ(con->Text(15, 7, 4), "RUdi");
   EXPECT_EQ(con->AttrAt(15, 7), kDialog);
@@ -235,7 +235,7 @@ TEST_F(MainLoopTest, QuickSearchTimesOutAfterFiveSeconds) {
   Typ("z");
   F10();
   Run();
-  EXPECT_EQ(store::CurrentIndex, 4);
+  EXPECT_EQ(list.CurrentIndex, 4);
   EXPECT_EQ(con->Text(15, 6, 6), "Zander");
   EXPECT_EQ(con->AttrAt(15, 6), kDialog);
   EXPECT_EQ(con->beeps(), 0);
@@ -250,7 +250,7 @@ TEST_F(MainLoopTest, QuickSearchHighlightIsRemovedByTheTimeout) {
   con->Pause(5100);
   F10();
   Run();
-  EXPECT_EQ(store::CurrentIndex, 2);
+  EXPECT_EQ(list.CurrentIndex, 2);
   EXPECT_EQ(con->Text(15, 6, 3), "Mai");
   EXPECT_EQ(con->AttrAt(15, 6), kScreen);
   EXPECT_TRUE(screen::QuickSearch().SearchText.empty());
@@ -266,7 +266,7 @@ TEST_F(MainLoopTest, QuickSearchWithoutResultBeepsButBackspaceNever) {
   F10();
   Run();
   EXPECT_EQ(con->beeps(), 2);
-  EXPECT_EQ(store::CurrentIndex, 2);
+  EXPECT_EQ(list.CurrentIndex, 2);
   EXPECT_EQ(con->AttrAt(15, 6), kScreen);
 }
 
@@ -278,7 +278,7 @@ TEST_F(MainLoopTest, EscAndExtendedKeysStartTheSearchAfresh) {
   Typ("a");  // a new search: "A" finds Adam, not "MA"
   F10();
   Run();
-  EXPECT_EQ(store::CurrentIndex, 1);
+  EXPECT_EQ(list.CurrentIndex, 1);
   EXPECT_EQ(con->Text(15, 6, 4), "Adam");
   EXPECT_EQ(con->AttrAt(15, 6), kDialog);
 
@@ -288,18 +288,18 @@ TEST_F(MainLoopTest, EscAndExtendedKeysStartTheSearchAfresh) {
   Typ("i");      // "I": nothing found, beep
   F10();
   Run();
-  EXPECT_EQ(store::CurrentIndex, 3);
+  EXPECT_EQ(list.CurrentIndex, 3);
   EXPECT_EQ(con->beeps(), 1);
 }
 
 TEST_F(MainLoopTest, QuickSearchOnlyFindsAddressesInTheSelection) {
   SetList({{"Adam"}, {"Meier", "", 0x1}, {"Muster", "", 0x2}});
   MarkOwn(1);
-  store::GroupFilter = 0x2;
+  list.GroupFilter = 0x2;
   Typ("m");
   F10();
   Run();
-  EXPECT_EQ(store::CurrentIndex, 3);
+  EXPECT_EQ(list.CurrentIndex, 3);
 }
 
 TEST_F(MainLoopTest, InsRefusedWithAFullList) {
@@ -309,22 +309,22 @@ TEST_F(MainLoopTest, InsRefusedWithAFullList) {
   Typ(" ");  // closes the box
   F10();
   Run();
-  EXPECT_EQ(store::AddressCount, store::MaxAddresses);
+  EXPECT_EQ(list.AddressCount, store::MaxAddresses);
   EXPECT_EQ(con->beeps(), 1);
-  EXPECT_FALSE(store::DataModified);
+  EXPECT_FALSE(list.DataModified);
 }
 
 TEST_F(MainLoopTest, InsRefusalBoxTexts) {
   SetNumberedList(store::MaxAddresses);
   screen::DrawAddressWindow();
-  EXPECT_THROW(edit::InsertAddress(), platform::ScriptExhausted);
+  EXPECT_THROW(edit::InsertAddress(list), platform::ScriptExhausted);
   EXPECT_EQ(con->Text(21, 12, 39).find("Keine weiteren Einträge möglich!"_cp) != std::string::npos, true);
   EXPECT_NE(con->RowText(14).find("Weiter mit 'ner Taste"), std::string::npos);
   EXPECT_EQ(con->AttrAt(21, 11), kDialog);
   tui::CloseAllWindows();
   tui::SetLanguage(tui::Language::English);
   screen::DrawAddressWindow();
-  EXPECT_THROW(edit::InsertAddress(), platform::ScriptExhausted);
+  EXPECT_THROW(edit::InsertAddress(list), platform::ScriptExhausted);
   EXPECT_NE(con->RowText(12).find("No more entries possible!"), std::string::npos);
 }
 
@@ -332,12 +332,12 @@ TEST_F(MainLoopTest, DelRefusedForTheLastAddress) {
   SetList({{"Adam"}});
   MarkOwn(1);
   screen::DrawAddressWindow();
-  EXPECT_THROW(edit::DeleteAddress(), platform::ScriptExhausted);
+  EXPECT_THROW(edit::DeleteAddress(list), platform::ScriptExhausted);
   EXPECT_NE(con->RowText(11).find("Wenn Du diese Adresse auch noch löschst, scheint"_cp), std::string::npos);
   EXPECT_NE(con->RowText(12).find("die Adressen Verwaltung ziemlich sinnlos zu sein,"), std::string::npos);
   EXPECT_NE(con->RowText(13).find("also lassen wir die letzte Adresse stehen, OK?"), std::string::npos);
   EXPECT_NE(con->RowText(15).find("Weiter mit 'ner Taste"), std::string::npos);
-  EXPECT_EQ(store::AddressCount, 1);
+  EXPECT_EQ(list.AddressCount, 1);
   EXPECT_EQ(con->beeps(), 1);
   // The window: columns 12 to 68, rows 9 to 17, the texts centred in it.
   EXPECT_EQ(uint8_t(con->CharAt(12, 9)), 0xC9);
@@ -348,7 +348,7 @@ TEST_F(MainLoopTest, DelRefusedForTheLastAddress) {
   tui::CloseAllWindows();
   tui::SetLanguage(tui::Language::English);
   screen::DrawAddressWindow();
-  EXPECT_THROW(edit::DeleteAddress(), platform::ScriptExhausted);
+  EXPECT_THROW(edit::DeleteAddress(list), platform::ScriptExhausted);
   EXPECT_NE(con->RowText(11).find("If you delete the last address in your address"), std::string::npos);
   EXPECT_NE(con->RowText(12).find("manager, this program will be useless, so let's"), std::string::npos);
   EXPECT_NE(con->RowText(13).find("keep the last one, ok?"), std::string::npos);
@@ -363,10 +363,10 @@ TEST_F(MainLoopTest, DelAsksAndDelAgainDeletes) {
   Press(kDel);  // answers yes
   F10();
   Run();
-  EXPECT_EQ(store::AddressCount, 1);
-  EXPECT_EQ(store::Slot(1).Name.get(), "Adam");
-  EXPECT_EQ(store::CurrentIndex, 1);
-  EXPECT_TRUE(store::DataModified);
+  EXPECT_EQ(list.AddressCount, 1);
+  EXPECT_EQ(list.Slot(1).Name.get(), "Adam");
+  EXPECT_EQ(list.CurrentIndex, 1);
+  EXPECT_TRUE(list.DataModified);
   EXPECT_EQ(ShownName(), "Adam");
   EXPECT_EQ(con->Text(63, 18, 11), "[   1*   1]");
   const std::string log = LogText();
@@ -391,14 +391,14 @@ TEST_F(MainLoopTest, DeleteQuestionWindowAndLanguageRules) {
     screen::DrawAddressWindow();
     con->Key('x');  // ignored
     con->Key(uint8_t(c.key));
-    EXPECT_EQ(edit::AskDeleteAddress(), c.deletes);
+    EXPECT_EQ(edit::AskDeleteAddress(list), c.deletes);
     tui::CloseAllWindows();
   }
   // The window: n = 4 ("Adam"), columns 18 to 57, rows 16 to 22.
   tui::SetLanguage(tui::Language::German);
   SetList({{"Adam"}, {"Berta"}});
   screen::DrawAddressWindow();
-  EXPECT_THROW(edit::AskDeleteAddress(), platform::ScriptExhausted);
+  EXPECT_THROW(edit::AskDeleteAddress(list), platform::ScriptExhausted);
   EXPECT_EQ(uint8_t(con->CharAt(18, 16)), 0xC9);
   EXPECT_EQ(uint8_t(con->CharAt(57, 22)), 0xBC);
   EXPECT_EQ(con->Text(20, 18, 35), "Soll Adam wirklich gelöscht werden?"_cp);
@@ -413,7 +413,7 @@ TEST_F(MainLoopTest, DeleteQuestionWindowAndLanguageRules) {
   SetList({{"Adams"}, {"Berta"}});
   tui::SetLanguage(tui::Language::English);
   screen::DrawAddressWindow();
-  EXPECT_THROW(edit::AskDeleteAddress(), platform::ScriptExhausted);
+  EXPECT_THROW(edit::AskDeleteAddress(list), platform::ScriptExhausted);
   EXPECT_EQ(uint8_t(con->CharAt(18, 16)), 0xC9);
   EXPECT_EQ(uint8_t(con->CharAt(58, 16)), 0xBB);
   EXPECT_EQ(con->Text(20, 18, 20), "Really delete Adams?");
@@ -422,16 +422,16 @@ TEST_F(MainLoopTest, DeleteQuestionWindowAndLanguageRules) {
 TEST_F(MainLoopTest, DeletingTheLastMemberOfTheSelectionFallsBackToAllGroups) {
   SetList({{"Adam"}, {"Berta", "", 0x4}, {"Cesar"}});
   MarkOwn(1);
-  store::GroupFilter = 0x4;
+  list.GroupFilter = 0x4;
   Press(kEnd);  // Berta, the only member of group 3
   Press(kDel);
   Typ("j");
   Typ(" ");  // closes the [DWIW-Funktion] notice
   F10();
   Run();
-  EXPECT_EQ(store::AddressCount, 2);
-  EXPECT_EQ(store::GroupFilter, store::kAllGroups);
-  EXPECT_EQ(store::CurrentIndex, 1);
+  EXPECT_EQ(list.AddressCount, 2);
+  EXPECT_EQ(list.GroupFilter, store::kAllGroups);
+  EXPECT_EQ(list.CurrentIndex, 1);
   EXPECT_EQ(screen::GroupStats[3].count, 0);
   EXPECT_EQ(screen::GroupStats[10].count, 2);
 }
@@ -453,32 +453,32 @@ TEST_F(MainLoopTest, GroupsEmptiedNoticeText) {
 TEST_F(MainLoopTest, DeletingInAGroupStepsBackWithinTheSelection) {
   SetList({{"A1", "", 0x1}, {"A2"}, {"A3", "", 0x1}, {"A4", "", 0x1}});
   MarkOwn(2);
-  store::GroupFilter = 0x1;
+  list.GroupFilter = 0x1;
   Press(kEnd);  // A4
   Press(kF8);
   Typ("j");
   F10();
   Run();
-  EXPECT_EQ(store::AddressCount, 3);
-  EXPECT_EQ(store::Slot(store::CurrentIndex).Name.get(), "A3");
+  EXPECT_EQ(list.AddressCount, 3);
+  EXPECT_EQ(list.Slot(list.CurrentIndex).Name.get(), "A3");
   EXPECT_EQ(screen::GroupStats[1].count, 2);
   EXPECT_EQ(screen::GroupStats[1].last, 3);
-  EXPECT_EQ(store::OwnAddressIndex, 2);
+  EXPECT_EQ(list.OwnAddressIndex, 2);
 }
 
 TEST_F(MainLoopTest, DeletingTheFirstMemberOfTheSelectionStepsUpToTheNextMember) {
   SetList({{"A1"}, {"A2", "", 0x1}, {"A3"}, {"A4", "", 0x1}});
   MarkOwn(1);
-  store::GroupFilter = 0x1;
+  list.GroupFilter = 0x1;
   Press(kHome);  // A2, the first member of group 1
   Press(kDel);
   Typ("j");
   F10();
   Run();
-  EXPECT_EQ(store::AddressCount, 3);
-  EXPECT_EQ(store::Slot(store::CurrentIndex).Name.get(), "A4");
+  EXPECT_EQ(list.AddressCount, 3);
+  EXPECT_EQ(list.Slot(list.CurrentIndex).Name.get(), "A4");
   EXPECT_EQ(ShownName(), "A4");
-  EXPECT_EQ(store::GroupFilter, 0x1u);
+  EXPECT_EQ(list.GroupFilter, 0x1u);
 }
 
 TEST_F(MainLoopTest, CtrlFunctionKeysToggleGroups) {
@@ -490,12 +490,12 @@ TEST_F(MainLoopTest, CtrlFunctionKeysToggleGroups) {
   Press(keys::CtrlF(1));  // again: out of group 1
   F10();
   Run();
-  EXPECT_EQ(store::GetGruppen(store::Slot(1)), 0x4u | 0x100u);
+  EXPECT_EQ(store::GetGruppen(list.Slot(1)), 0x4u | 0x100u);
   EXPECT_EQ(con->Text(8, 18, 11), std::string("[39]═══════"_cp));
   EXPECT_EQ(screen::GroupStats[3].count, 1);
   EXPECT_EQ(screen::GroupStats[3].first, 1);
   EXPECT_EQ(screen::GroupStats[1].count, 0);
-  EXPECT_TRUE(store::DataModified);
+  EXPECT_TRUE(list.DataModified);
 }
 
 TEST_F(MainLoopTest, JumpMarksSetAndJump) {
@@ -508,42 +508,42 @@ TEST_F(MainLoopTest, JumpMarksSetAndJump) {
   Press(keys::AltDigit(3));  // jumps to Adam, who has a mark already
   F10();
   Run();
-  EXPECT_EQ(store::CurrentIndex, 1);
-  EXPECT_EQ(store::JumpMarks[3], 1);
-  EXPECT_EQ(store::JumpMarks[5], 3);
-  EXPECT_EQ(store::JumpMarkOf(store::Slot(3)), 5);
+  EXPECT_EQ(list.CurrentIndex, 1);
+  EXPECT_EQ(list.JumpMarks[3], 1);
+  EXPECT_EQ(list.JumpMarks[5], 3);
+  EXPECT_EQ(store::JumpMarkOf(list.Slot(3)), 5);
   EXPECT_EQ(con->Text(8, 4, 5), "[■ 3]"_cp);
-  EXPECT_TRUE(store::DataModified);
+  EXPECT_TRUE(list.DataModified);
 }
 
 TEST_F(MainLoopTest, JumpMarkOnAMarkedAddressWithAFreeMarkDoesNothing) {
   SetList({{"Adam"}, {"Berta"}});
   MarkOwn(1);
-  store::SetJumpMark(store::Slot(2), 5);
-  store::RebuildJumpMarks(store::TheList);
+  store::SetJumpMark(list.Slot(2), 5);
+  store::RebuildJumpMarks(list);
   Press(kDown);
   Press(keys::AltDigit(3));  // mark 3 is free, Berta carries 5
   F10();
   Run();
-  EXPECT_EQ(store::JumpMarks[3], 0);
-  EXPECT_EQ(store::JumpMarkOf(store::Slot(2)), 5);
-  EXPECT_FALSE(store::DataModified);
+  EXPECT_EQ(list.JumpMarks[3], 0);
+  EXPECT_EQ(store::JumpMarkOf(list.Slot(2)), 5);
+  EXPECT_FALSE(list.DataModified);
 }
 
 TEST_F(MainLoopTest, AltEightRemovesTheMarksOfTheCurrentAddress) {
   SetList({{"Adam"}, {"Berta"}});
   MarkOwn(1);
-  store::SetJumpMark(store::Slot(1), 2);
-  store::SetJumpMark(store::Slot(2), 6);
-  store::RebuildJumpMarks(store::TheList);
+  store::SetJumpMark(list.Slot(1), 2);
+  store::SetJumpMark(list.Slot(2), 6);
+  store::RebuildJumpMarks(list);
   Press(keys::AltDigit(8));
   F10();
   Run();
-  EXPECT_EQ(store::JumpMarks[2], 0);
-  EXPECT_EQ(store::JumpMarks[6], 2);
-  EXPECT_EQ(store::JumpMarkOf(store::Slot(1)), 0);
+  EXPECT_EQ(list.JumpMarks[2], 0);
+  EXPECT_EQ(list.JumpMarks[6], 2);
+  EXPECT_EQ(store::JumpMarkOf(list.Slot(1)), 0);
   EXPECT_EQ(con->Text(8, 4, 5), "═════"_cp);
-  EXPECT_TRUE(store::DataModified);
+  EXPECT_TRUE(list.DataModified);
 }
 
 TEST_F(MainLoopTest, AltEMarksTheOwnAddress) {
@@ -554,8 +554,8 @@ TEST_F(MainLoopTest, AltEMarksTheOwnAddress) {
   Typ("n");
   F10();
   Run();
-  EXPECT_EQ(store::OwnAddressIndex, 1);
-  EXPECT_FALSE(store::DataModified);
+  EXPECT_EQ(list.OwnAddressIndex, 1);
+  EXPECT_FALSE(list.DataModified);
 
   tui::CloseAllWindows();
   Press(kDown);
@@ -563,10 +563,10 @@ TEST_F(MainLoopTest, AltEMarksTheOwnAddress) {
   Typ("j");
   F10();
   Run();
-  EXPECT_EQ(store::OwnAddressIndex, 2);
-  EXPECT_FALSE(store::IsOwnAddress(store::Slot(1)));
+  EXPECT_EQ(list.OwnAddressIndex, 2);
+  EXPECT_FALSE(store::IsOwnAddress(list.Slot(1)));
   EXPECT_EQ(con->Text(63, 18, 11), "[   2*   2]");
-  EXPECT_TRUE(store::DataModified);
+  EXPECT_TRUE(list.DataModified);
 }
 
 TEST_F(MainLoopTest, ShiftF2WritesTheDataFileOnlyWhenModified) {
@@ -575,15 +575,15 @@ TEST_F(MainLoopTest, ShiftF2WritesTheDataFileOnlyWhenModified) {
   Press(kShiftF2);  // nothing modified: no file
   F10();
   Run();
-  EXPECT_FALSE(platform::FileExists(store::DataFileName));
+  EXPECT_FALSE(platform::FileExists(list.DataFileName));
 
   tui::CloseAllWindows();
   Press(keys::CtrlF(1));
   Press(kShiftF2);
   F10();
   Run();
-  EXPECT_FALSE(store::DataModified);
-  EXPECT_EQ(platform::FileSize(store::DataFileName).value_or(0), 3u * 464u);
+  EXPECT_FALSE(list.DataModified);
+  EXPECT_EQ(platform::FileSize(list.DataFileName).value_or(0), 3u * 464u);
 }
 
 TEST_F(MainLoopTest, TypeAheadIsDiscardedAfterEveryKey) {
@@ -598,7 +598,7 @@ TEST_F(MainLoopTest, TypeAheadIsDiscardedAfterEveryKey) {
   con->Pause(10);
   F10();
   Run();
-  EXPECT_EQ(store::CurrentIndex, 2);
+  EXPECT_EQ(list.CurrentIndex, 2);
 }
 
 TEST_F(MainLoopTest, UnknownKeysAreIgnored) {
@@ -610,16 +610,16 @@ TEST_F(MainLoopTest, UnknownKeysAreIgnored) {
   Typ("\t~\xFF");
   Press(keys::kAltX);  // ends the loop like F10
   Run();
-  EXPECT_EQ(store::CurrentIndex, 1);
-  EXPECT_EQ(store::AddressCount, 2);
-  EXPECT_FALSE(store::DataModified);
+  EXPECT_EQ(list.CurrentIndex, 1);
+  EXPECT_EQ(list.AddressCount, 2);
+  EXPECT_FALSE(list.DataModified);
   EXPECT_EQ(ShownName(), "Adam");
 }
 
 TEST_F(MainLoopTest, ReadOnlyModeRefusesInsAndDelButNotGroups) {
   SetList({{"Adam"}, {"Berta"}});
   MarkOwn(1);
-  store::ReadOnlyMode = true;
+  list.ReadOnlyMode = true;
   Press(kIns);
   Typ(" ");
   Press(kDel);
@@ -627,28 +627,28 @@ TEST_F(MainLoopTest, ReadOnlyModeRefusesInsAndDelButNotGroups) {
   Press(keys::CtrlF(1));
   F10();
   Run();
-  EXPECT_EQ(store::AddressCount, 2);
-  EXPECT_EQ(store::GetGruppen(store::Slot(1)), 1u);
+  EXPECT_EQ(list.AddressCount, 2);
+  EXPECT_EQ(store::GetGruppen(list.Slot(1)), 1u);
   EXPECT_EQ(con->beeps(), 2);  // the read-only notice beeps each time
 }
 
 TEST_F(MainLoopTest, ReadOnlyModeNeverWritesOnShiftF2) {
   SetList({{"Adam"}, {"Berta"}});
   MarkOwn(1);
-  store::ReadOnlyMode = true;
+  list.ReadOnlyMode = true;
   Press(keys::CtrlF(1));  // changes the list in memory
   Press(kShiftF2);
   Typ(" ");     // the notice waits for a key
   F10();
   Run();
-  EXPECT_TRUE(store::DataModified);
-  EXPECT_FALSE(platform::FileExists(store::DataFileName));
+  EXPECT_TRUE(list.DataModified);
+  EXPECT_FALSE(platform::FileExists(list.DataFileName));
   EXPECT_EQ(con->beeps(), 1);
 }
 
 TEST_F(MainLoopTest, HeaderOnlyListSurvivesEveryKeyAndInsAddsTheFirstAddress) {
   SetList({});
-  ASSERT_EQ(store::AddressCount, 0);
+  ASSERT_EQ(list.AddressCount, 0);
   Typ(" ");  // the own-address reminder
   for (uint8_t scan : {kDown, kHome, kEnd, kPgDn, kPgUp, keys::CtrlF(1), keys::AltDigit(1), keys::AltDigit(8),
                        keys::kAltE, kShiftF2, keys::kF3})
@@ -661,9 +661,9 @@ TEST_F(MainLoopTest, HeaderOnlyListSurvivesEveryKeyAndInsAddsTheFirstAddress) {
   Press(keys::kAltS);  // saves the form
   F10();
   Run();
-  ASSERT_EQ(store::AddressCount, 1);
-  EXPECT_EQ(store::Slot(1).Name.get(), "Zander");
-  EXPECT_EQ(store::CurrentIndex, 1);
+  ASSERT_EQ(list.AddressCount, 1);
+  EXPECT_EQ(list.Slot(1).Name.get(), "Zander");
+  EXPECT_EQ(list.CurrentIndex, 1);
   EXPECT_EQ(ShownName(), "Zander");
   EXPECT_EQ(con->Text(63, 18, 11), "[   1/   1]");
 }

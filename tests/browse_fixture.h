@@ -20,16 +20,16 @@ using namespace testcolors;
 
 class BrowseTest : public screentest::ListScreenTest {
  protected:
-  store::AddressList& List() { return store::TheList; }
+  store::AddressList& List() { return list; }
   store::AddressRecord& Rec(int i) { return List().Slot(i); }
 
   // The main screen's address window with the current address, as the main
   // loop has it when a command starts.
   void MainScreen() {
-    screen::ComputeAllGroupStats();
+    screen::ComputeAllGroupStats(list);
     screen::DrawMainBackground();
     screen::DrawAddressWindow();
-    screen::ShowAddress(List().CurrentIndex, kScreen);
+    screen::ShowAddress(list, list.CurrentIndex, kScreen);
   }
   // One press each, a moment apart: commands drop keys typed ahead.
   void Keys(std::initializer_list<testkeys::K> ks) {

@@ -57,7 +57,7 @@ class CalendarTest : public tuitest::ScreenTest {
     tuitest::ScreenTest::TearDown();
   }
 
-  store::AddressList& List() { return store::TheList; }
+  store::AddressList& List() { return addresses; }
 
   // The people in list order, the first one current, the address window drawn.
   void SetPeople(std::initializer_list<Person> people) {
@@ -74,7 +74,7 @@ class CalendarTest : public tuitest::ScreenTest {
     list.AddressCount = i;
     list.CurrentIndex = 1;
     screen::DrawAddressWindow();
-    screen::ShowAddress(1, tui::Color(tui::kScreenColor));
+    screen::ShowAddress(list, 1, tui::Color(tui::kScreenColor));
   }
 
 
@@ -131,6 +131,7 @@ class CalendarTest : public tuitest::ScreenTest {
 
   HookConsole* hook = nullptr;
   int pendingReads = 0;
+  store::AddressList addresses;
 };
 
 }  // namespace caltest

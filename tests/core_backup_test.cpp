@@ -42,14 +42,14 @@ class BackupUi : public tuitest::ScreenTest {
     core::TheConfig() = core::DefaultConfig();
     core::TheConfig().BACKUPPFAD = dir_ + "BACKUP/";
     fs::create_directory(dir_ + "BACKUP");
-    store::ResetList(store::TheList);
-    store::DataFileName = dir_ + "Pelk.DAT";
-    store::Slots[0] = std::make_unique<AddressRecord>(store::HeaderRecord());
+    store::ResetList(list);
+    list.DataFileName = dir_ + "Pelk.DAT";
+    list.Slots[0] = std::make_unique<AddressRecord>(store::HeaderRecord());
     for (const char* name : {"Abel", "Meier"}) {
       AddressRecord r;
       r.Name.assign_clean(name);
-      ++store::AddressCount;
-      store::Slots[static_cast<size_t>(store::AddressCount)] = std::make_unique<AddressRecord>(r);
+      ++list.AddressCount;
+      list.Slots[static_cast<size_t>(list.AddressCount)] = std::make_unique<AddressRecord>(r);
     }
     store::TheBackupStatus.directoryMissing = false;
     store::TheBackupStatus.writeError = 0;
@@ -57,7 +57,7 @@ class BackupUi : public tuitest::ScreenTest {
   }
   void TearDown() override {
     store::JoinBackupThread();
-    store::ResetList(store::TheList);
+    store::ResetList(list);
     platform::SetProgramDir("");
     fs::remove_all(dir_);
     ScreenTest::TearDown();
@@ -67,7 +67,7 @@ class BackupUi : public tuitest::ScreenTest {
 
 TEST_F(BackupUi, BackupNumZeroStartsNoThreadAndIsDoneAtOnce) {
   core::TheConfig().BACKUPNUM = 0;
-  core::StartBackup();
+  core::StartBackup(list);
   EXPECT_TRUE(core::BackupDone);
   store::JoinBackupThread();
   EXPECT_TRUE(fs::is_empty(dir_ + "BACKUP"));
@@ -75,11 +75,11 @@ TEST_F(BackupUi, BackupNumZeroStartsNoThreadAndIsDoneAtOnce) {
 
 TEST_F(BackupUi, ThreadWritesTheListAsItWasAtItsStart) {
   core::TheConfig().BACKUPNUM = 3;
-  core::StartBackup();
+  core::StartBackup(list);
   // The user goes on working while the thread writes.
-  store::Slot(1).Name.assign_clean("Changed");
-  store::Slots[static_cast<size_t>(store::AddressCount)].reset();
-  --store::AddressCount;
+  list.Slot(1).Name.assign_clean("Changed");
+  list.Slots[static_cast<size_t>(list.AddressCount)].reset();
+  --list.AddressCount;
   core::WaitForBackup();
   EXPECT_TRUE(core::BackupDone);
   std::string bytes;
@@ -98,7 +98,7 @@ TEST_F(BackupUi, BackupsBesideTheProgramLeaveItsFilesAlone) {
   const char* live[] = {"Pelk.DAT", "Pelk.$$$", "Pelk.CFG", "Pelk.LOG", "Pelk.DAT.lock"};
   for (const char* f : live) ASSERT_TRUE(platform::ReplaceFileAtomically(dir_ + f, f));
   ASSERT_TRUE(platform::ReplaceFileAtomically(dir_ + "Pelk.001", "old backup"));
-  core::StartBackup();
+  core::StartBackup(list);
   store::JoinBackupThread();
   for (const char* f : live) {
     std::string s;
@@ -115,13 +115,13 @@ TEST_F(BackupUi, TheProgramsOwnDataFileAndJournalSurviveARunOnAnotherDataFile) {
   // /D: names a data file elsewhere with the same name; the backups go to the
   // program directory, where the default data file and its journal lie.
   fs::create_directory(dir_ + "other");
-  store::DataFileName = dir_ + "other/Pelk.DAT";
-  ASSERT_TRUE(platform::ReplaceFileAtomically(store::DataFileName, "the other data"));
+  list.DataFileName = dir_ + "other/Pelk.DAT";
+  ASSERT_TRUE(platform::ReplaceFileAtomically(list.DataFileName, "the other data"));
   core::TheConfig().BACKUPNUM = 1;
   core::TheConfig().BACKUPPFAD = dir_;
   const char* live[] = {"Pelk.DAT", "Pelk.$$$"};
   for (const char* f : live) ASSERT_TRUE(platform::ReplaceFileAtomically(dir_ + f, f));
-  core::StartBackup();
+  core::StartBackup(list);
   store::JoinBackupThread();
   for (const char* f : live) {
     std::string s;
@@ -137,7 +137,7 @@ TEST_F(BackupUi, TheProgramsOwnDataFileAndJournalSurviveARunOnAnotherDataFile) {
 TEST_F(BackupUi, MissingDirectoryIsShownByTheMainThreadOnce) {
   core::TheConfig().BACKUPNUM = 3;
   core::TheConfig().BACKUPPFAD = dir_ + "gone/";
-  core::StartBackup();
+  core::StartBackup(list);
   store::JoinBackupThread();
   EXPECT_TRUE(core::BackupDone);
   EXPECT_EQ(con->beeps(), 0);  // the thread shows nothing itself

@@ -52,15 +52,15 @@ class DataFileScreenTest : public tuitest::ScreenTest {
     platform::SetProgramDir(dir_);
     platform::SetProgramDir(dir_);
     core::LogOn = true;
-    store::ResetList(store::TheList);
-    store::ReadOnlyMode = false;
-    store::DataFileName = dir_ + "Pelk.DAT";
-    display_ = core::ShortenPath(20, store::DataFileName);
+    store::ResetList(list);
+    list.ReadOnlyMode = false;
+    list.DataFileName = dir_ + "Pelk.DAT";
+    display_ = core::ShortenPath(20, list.DataFileName);
   }
   void TearDown() override {
     con->onFlush = nullptr;
-    store::ResetList(store::TheList);
-    store::ReadOnlyMode = false;
+    store::ResetList(list);
+    list.ReadOnlyMode = false;
     fs::remove_all(dir_);
     ScreenTest::TearDown();
   }
@@ -102,7 +102,7 @@ class DataFileScreenTest : public tuitest::ScreenTest {
 TEST_F(DataFileScreenTest, MissingFileShowsTheNewFileWindowThenStartsWithASample) {
   FillPattern();
   const auto before = Snapshot();
-  EXPECT_THROW(core::ReadAddressFile(), platform::ScriptExhausted);  // waits for the key
+  EXPECT_THROW(core::ReadAddressFile(list), platform::ScriptExhausted);  // waits for the key
   // Banner beneath.
   ExpectAt(32, 3, "[Made in Germany]");
   // The new-file window, columns 10..70, rows 10..20.
@@ -116,20 +116,20 @@ TEST_F(DataFileScreenTest, MissingFileShowsTheNewFileWindowThenStartsWithASample
   tui::CloseAllWindows();
   con->WriteBlock(1, 1, 80, 25, before);
   con->Type("x");
-  core::ReadAddressFile();
+  core::ReadAddressFile(list);
   EXPECT_EQ(Snapshot(), before);
-  EXPECT_EQ(store::AddressCount, 1);
-  EXPECT_TRUE(store::DataModified);
-  EXPECT_EQ(store::Slot(1).Land.get(), "D");
-  EXPECT_TRUE(platform::FileExists(store::DataFileName));
-  EXPECT_EQ(ReadFile(store::DataFileName), "");
+  EXPECT_EQ(list.AddressCount, 1);
+  EXPECT_TRUE(list.DataModified);
+  EXPECT_EQ(list.Slot(1).Land.get(), "D");
+  EXPECT_TRUE(platform::FileExists(list.DataFileName));
+  EXPECT_EQ(ReadFile(list.DataFileName), "");
   EXPECT_NE(Log().find(std::string("│ Neue Adressdatei "_cp) + display_ + "\r\n"), std::string::npos);
 }
 
 TEST_F(DataFileScreenTest, EmptyFileInEnglish) {
   tui::SetLanguage(tui::Language::English);
-  WriteFile(store::DataFileName, "");
-  EXPECT_THROW(core::ReadAddressFile(), platform::ScriptExhausted);
+  WriteFile(list.DataFileName, "");
+  EXPECT_THROW(core::ReadAddressFile(list), platform::ScriptExhausted);
   ExpectCentered(12, 10, 70, "Cannot open file " + display_, kDialog);
   ExpectCentered(13, 10, 70, "Creating new file. ", kDialog);
   ExpectCentered(15, 10, 70, "Please enter your own address and use Alt-E to mark is", kDialog);
@@ -140,34 +140,34 @@ TEST_F(DataFileScreenTest, EmptyFileInEnglish) {
 TEST_F(DataFileScreenTest, TheNewFileWindowNeverReplacesAFileAndAReadOnlyRunCreatesNone) {
   // An existing empty file stays the same file: another copy may have
   // written it while the window waited.
-  WriteFile(store::DataFileName, "");
+  WriteFile(list.DataFileName, "");
   struct stat before;
-  ASSERT_EQ(::stat(store::DataFileName.c_str(), &before), 0);
+  ASSERT_EQ(::stat(list.DataFileName.c_str(), &before), 0);
   con->Type("x");
-  core::ReadAddressFile();
+  core::ReadAddressFile(list);
   struct stat after;
-  ASSERT_EQ(::stat(store::DataFileName.c_str(), &after), 0);
+  ASSERT_EQ(::stat(list.DataFileName.c_str(), &after), 0);
   EXPECT_EQ(after.st_ino, before.st_ino);
   EXPECT_EQ(after.st_size, 0);
-  EXPECT_EQ(Mode(store::DataFileName) & 0222, 0u);
-  EXPECT_EQ(store::AddressCount, 1);
+  EXPECT_EQ(Mode(list.DataFileName) & 0222, 0u);
+  EXPECT_EQ(list.AddressCount, 1);
 
   // Read-only: the window and the sample, but no file.
-  fs::remove(store::DataFileName);
-  store::ReadOnlyMode = true;
+  fs::remove(list.DataFileName);
+  list.ReadOnlyMode = true;
   con->Type("x");
-  core::ReadAddressFile();
-  EXPECT_FALSE(fs::exists(store::DataFileName));
-  EXPECT_EQ(store::AddressCount, 1);
-  EXPECT_TRUE(store::DataModified);
-  EXPECT_FALSE(core::WriteAddressFile(false));
-  EXPECT_FALSE(fs::exists(store::DataFileName));
+  core::ReadAddressFile(list);
+  EXPECT_FALSE(fs::exists(list.DataFileName));
+  EXPECT_EQ(list.AddressCount, 1);
+  EXPECT_TRUE(list.DataModified);
+  EXPECT_FALSE(core::WriteAddressFile(list, false));
+  EXPECT_FALSE(fs::exists(list.DataFileName));
 }
 
 TEST_F(DataFileScreenTest, ReadingShowsBannerProgressAndSpinnerThenSorts) {
   std::string file = RecordBytes(store::HeaderRecord());
   for (int i = 44; i >= 0; --i) file += RecordBytes(Address("N" + std::to_string(100 + i)));
-  WriteFile(store::DataFileName, file);
+  WriteFile(list.DataFileName, file);
   FillPattern();
   const auto before = Snapshot();
 
@@ -189,21 +189,21 @@ TEST_F(DataFileScreenTest, ReadingShowsBannerProgressAndSpinnerThenSorts) {
     ExpectAt(32, 14, "Bitte wart");
     EXPECT_EQ(con->CharAt(17, 10), char(0xC9));  // ╔
   };
-  core::ReadAddressFile();
+  core::ReadAddressFile(list);
   EXPECT_EQ(spins, "|/-");  // before records 0, 20 and 40
   EXPECT_EQ(Snapshot(), before);
-  ASSERT_EQ(store::AddressCount, 45);
-  EXPECT_EQ(store::Slot(1).Name.get(), "N100");
-  EXPECT_EQ(store::Slot(45).Name.get(), "N144");
-  EXPECT_FALSE(store::DataModified);
-  EXPECT_FALSE(store::ReadOnlyMode);
-  EXPECT_EQ(Mode(store::DataFileName) & 0222, 0u);  // read-only between runs
+  ASSERT_EQ(list.AddressCount, 45);
+  EXPECT_EQ(list.Slot(1).Name.get(), "N100");
+  EXPECT_EQ(list.Slot(45).Name.get(), "N144");
+  EXPECT_FALSE(list.DataModified);
+  EXPECT_FALSE(list.ReadOnlyMode);
+  EXPECT_EQ(Mode(list.DataFileName) & 0222, 0u);  // read-only between runs
   EXPECT_NE(Log().find(std::string("│ Lese Daten aus "_cp) + display_ + "\r\n"), std::string::npos);
 }
 
 TEST_F(DataFileScreenTest, ReadWindowInEnglish) {
   tui::SetLanguage(tui::Language::English);
-  WriteFile(store::DataFileName, RecordBytes(store::HeaderRecord()) + RecordBytes(Address("A")));
+  WriteFile(list.DataFileName, RecordBytes(store::HeaderRecord()) + RecordBytes(Address("A")));
   bool seen = false;
   con->onFlush = [&] {
     seen = true;
@@ -212,18 +212,18 @@ TEST_F(DataFileScreenTest, ReadWindowInEnglish) {
     EXPECT_EQ(con->CharAt(45, 14), '|');
     EXPECT_EQ(con->CharAt(46, 14), ' ');
   };
-  core::ReadAddressFile();
+  core::ReadAddressFile(list);
   EXPECT_TRUE(seen);
-  EXPECT_EQ(store::AddressCount, 1);
+  EXPECT_EQ(list.AddressCount, 1);
 }
 
 TEST_F(DataFileScreenTest, TornFileShowsTheReadErrorAndEndsWithoutWriting) {
   for (bool english : {false, true}) {
     tui::SetLanguage(english ? tui::Language::English : tui::Language::German);
     const std::string file = RecordBytes(store::HeaderRecord()) + RecordBytes(Address("A")) + "torn";
-    WriteFile(store::DataFileName, file);
-    EXPECT_THROW(core::ReadAddressFile(), platform::ScriptExhausted);
-    const std::string path = core::ShortenPath(38, store::DataFileName);
+    WriteFile(list.DataFileName, file);
+    EXPECT_THROW(core::ReadAddressFile(list), platform::ScriptExhausted);
+    const std::string path = core::ShortenPath(38, list.DataFileName);
     ExpectAt(34, 8, english ? "[Read error]" : "[Lese Fehler]");
     // The program ends from here: the banner stays above the error window.
     ExpectAt(32, 3, "[Made in Germany]");
@@ -242,106 +242,106 @@ TEST_F(DataFileScreenTest, TornFileShowsTheReadErrorAndEndsWithoutWriting) {
     tui::CloseAllWindows();
     con->Type("x");
     try {
-      core::ReadAddressFile();
+      core::ReadAddressFile(list);
       FAIL() << "a read error must end the program";
     } catch (const platform::RuntimeError& e) {
       EXPECT_EQ(e.code, 0);
     }
-    EXPECT_EQ(ReadFile(store::DataFileName), file);
-    EXPECT_EQ(store::AddressCount, 0);
+    EXPECT_EQ(ReadFile(list.DataFileName), file);
+    EXPECT_EQ(list.AddressCount, 0);
   }
 }
 
 TEST_F(DataFileScreenTest, AnExistingFileThatCannotBeReadIsNeverReplaced) {
-  fs::create_directory(store::DataFileName);  // exists, but reading it fails
+  fs::create_directory(list.DataFileName);  // exists, but reading it fails
   con->Type("x");
-  const unsigned mode = Mode(store::DataFileName);
-  EXPECT_THROW(core::ReadAddressFile(), platform::RuntimeError);
-  EXPECT_TRUE(fs::is_directory(store::DataFileName));
-  EXPECT_EQ(Mode(store::DataFileName), mode);  // no attributes put on it
+  const unsigned mode = Mode(list.DataFileName);
+  EXPECT_THROW(core::ReadAddressFile(list), platform::RuntimeError);
+  EXPECT_TRUE(fs::is_directory(list.DataFileName));
+  EXPECT_EQ(Mode(list.DataFileName), mode);  // no attributes put on it
 }
 
 TEST_F(DataFileScreenTest, TooManyAddressesMakeTheRunReadOnlyAndTheFileStays) {
   std::string file = RecordBytes(store::HeaderRecord());
   const std::string one = RecordBytes(Address("X"));
   for (int i = 0; i < 10005; ++i) file += one;
-  WriteFile(store::DataFileName, file);
-  store::AppendJournal(store::TheList, Address("J"));
-  EXPECT_THROW(core::ReadAddressFile(), platform::ScriptExhausted);
+  WriteFile(list.DataFileName, file);
+  store::AppendJournal(list, Address("J"));
+  EXPECT_THROW(core::ReadAddressFile(list), platform::ScriptExhausted);
   ExpectAt(36, 8, "[Achtung]");
-  ExpectCentered(10, 14, 66, core::ShortenPath(38, store::DataFileName), kDialog);
+  ExpectCentered(10, 14, 66, core::ShortenPath(38, list.DataFileName), kDialog);
   ExpectCentered(11, 14, 66, "enthält mehr Adressen, als Pelk halten kann."_cp, kDialog);
   ExpectCentered(14, 14, 66, "nicht geschrieben.", kDialog);
   tui::CloseAllWindows();
 
   con->Type("x");
-  core::ReadAddressFile();
-  EXPECT_EQ(store::AddressCount, 9999);
-  EXPECT_TRUE(store::ReadOnlyMode);
-  store::DataModified = true;
-  EXPECT_FALSE(core::WriteAddressFile(true));
-  EXPECT_EQ(store::AddressCount, 0);  // released all the same
-  EXPECT_EQ(ReadFile(store::DataFileName), file);
-  EXPECT_TRUE(store::JournalExists(store::TheList));
+  core::ReadAddressFile(list);
+  EXPECT_EQ(list.AddressCount, 9999);
+  EXPECT_TRUE(list.ReadOnlyMode);
+  list.DataModified = true;
+  EXPECT_FALSE(core::WriteAddressFile(list, true));
+  EXPECT_EQ(list.AddressCount, 0);  // released all the same
+  EXPECT_EQ(ReadFile(list.DataFileName), file);
+  EXPECT_TRUE(store::JournalExists(list));
 }
 
 TEST_F(DataFileScreenTest, AHugeFileIsReadOnlyAsFarAsTheListGoes) {
   // About a terabyte of holes, more than any memory: whole records, so a
   // headerless file of empty addresses.
   const uint64_t records = uint64_t{1} << 31;
-  WriteFile(store::DataFileName, "");
-  fs::resize_file(store::DataFileName, records * 464);
+  WriteFile(list.DataFileName, "");
+  fs::resize_file(list.DataFileName, records * 464);
   con->Type("x");
-  core::ReadAddressFile();  // would have to hold the whole file if it read it all
-  EXPECT_EQ(store::AddressCount, 9999);
-  EXPECT_TRUE(store::ReadOnlyMode);
-  EXPECT_EQ(fs::file_size(store::DataFileName), records * 464);
+  core::ReadAddressFile(list);  // would have to hold the whole file if it read it all
+  EXPECT_EQ(list.AddressCount, 9999);
+  EXPECT_TRUE(list.ReadOnlyMode);
+  EXPECT_EQ(fs::file_size(list.DataFileName), records * 464);
 }
 
 TEST_F(DataFileScreenTest, WriteShowsItsBoxAndWritesTheExactImage) {
   std::string file = RecordBytes(store::HeaderRecord()) + RecordBytes(Address("Zander")) + RecordBytes(Address("Adler"));
-  WriteFile(store::DataFileName, file);
+  WriteFile(list.DataFileName, file);
   con->Type("");
-  core::ReadAddressFile();
-  store::AppendJournal(store::TheList, Address("J"));
+  core::ReadAddressFile(list);
+  store::AppendJournal(list, Address("J"));
   FillPattern();
   const auto before = Snapshot();
-  const std::string expected = store::SerialiseAddresses(store::TheList);
+  const std::string expected = store::SerialiseAddresses(list);
   bool seen = false;
   con->onFlush = [&] {
     seen = true;
     ExpectAt(31, 10, "[Schreibe Adressen]");
-    const std::string& p = store::DataFileName;
+    const std::string& p = list.DataFileName;
     ExpectCentered(12, 20, 60, "Schreibe Adressen in : " + p.substr(p.size() - 12), kDialog);
     ExpectCentered(14, 20, 60, "Bitte warten ", kDialog);
   };
-  EXPECT_TRUE(core::WriteAddressFile(false));
+  EXPECT_TRUE(core::WriteAddressFile(list, false));
   EXPECT_TRUE(seen);
   EXPECT_EQ(Snapshot(), before);
-  EXPECT_EQ(ReadFile(store::DataFileName), expected);
+  EXPECT_EQ(ReadFile(list.DataFileName), expected);
   EXPECT_EQ(expected.substr(464, 7), std::string("\x05" "Adler\0", 7));
-  EXPECT_EQ(Mode(store::DataFileName) & 0222, 0u);
-  EXPECT_FALSE(store::JournalExists(store::TheList));
-  EXPECT_EQ(store::AddressCount, 2);
+  EXPECT_EQ(Mode(list.DataFileName) & 0222, 0u);
+  EXPECT_FALSE(store::JournalExists(list));
+  EXPECT_EQ(list.AddressCount, 2);
 
-  EXPECT_TRUE(core::WriteAddressFile(true));
-  EXPECT_EQ(store::AddressCount, 0);
-  EXPECT_EQ(store::Slots[0], nullptr);
-  EXPECT_EQ(ReadFile(store::DataFileName), expected);
+  EXPECT_TRUE(core::WriteAddressFile(list, true));
+  EXPECT_EQ(list.AddressCount, 0);
+  EXPECT_EQ(list.Slots[0], nullptr);
+  EXPECT_EQ(ReadFile(list.DataFileName), expected);
   EXPECT_EQ(std::distance(fs::directory_iterator(dir_), fs::directory_iterator()), 2);  // data file and log
 }
 
 TEST_F(DataFileScreenTest, AWriteThatFailsHalfWayLeavesTheOldFileAndTheJournal) {
   const std::string file = RecordBytes(store::HeaderRecord()) + RecordBytes(Address("Adler"));
-  WriteFile(store::DataFileName, file);
+  WriteFile(list.DataFileName, file);
   con->Type("");
-  core::ReadAddressFile();
+  core::ReadAddressFile(list);
   for (int i = 0; i < 20; ++i) {  // far more than the size limit below lets through
-    store::Slots[static_cast<size_t>(store::AddressCount) + 1] = std::make_unique<store::AddressRecord>(Address("N"));
-    ++store::AddressCount;
+    list.Slots[static_cast<size_t>(list.AddressCount) + 1] = std::make_unique<store::AddressRecord>(Address("N"));
+    ++list.AddressCount;
   }
-  store::AppendJournal(store::TheList, Address("J"));
-  const std::string journal = ReadFile(store::JournalPath(store::TheList));
+  store::AppendJournal(list, Address("J"));
+  const std::string journal = ReadFile(store::JournalPath(list));
 
   struct rlimit saved;
   ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &saved), 0);
@@ -351,7 +351,7 @@ TEST_F(DataFileScreenTest, AWriteThatFailsHalfWayLeavesTheOldFileAndTheJournal) 
   ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
   int code = -1;
   try {
-    core::WriteAddressFile(false);
+    core::WriteAddressFile(list, false);
   } catch (const platform::RuntimeError& e) {
     code = e.code;
   }
@@ -359,24 +359,24 @@ TEST_F(DataFileScreenTest, AWriteThatFailsHalfWayLeavesTheOldFileAndTheJournal) 
   ::signal(SIGXFSZ, oldHandler);
 
   EXPECT_GT(code, 0);  // the run ends with the error
-  EXPECT_EQ(ReadFile(store::DataFileName), file);
-  EXPECT_EQ(ReadFile(store::JournalPath(store::TheList)), journal);
+  EXPECT_EQ(ReadFile(list.DataFileName), file);
+  EXPECT_EQ(ReadFile(store::JournalPath(list)), journal);
   for (const auto& entry : fs::directory_iterator(dir_))
     EXPECT_EQ(entry.path().string().find(".tmp"), std::string::npos) << entry.path();
 }
 
 TEST_F(DataFileScreenTest, AFileThatCannotBeCreatedIsAFatalError) {
-  store::StartNewList(store::TheList);
-  store::DataFileName = dir_ + "missing/Pelk.DAT";
-  EXPECT_THROW(core::WriteAddressFile(false), platform::ScriptExhausted);
-  const std::string message = std::string("Kann Datei »"_cp) + store::DataFileName + std::string("« nicht schreiben!"_cp);
+  store::StartNewList(list);
+  list.DataFileName = dir_ + "missing/Pelk.DAT";
+  EXPECT_THROW(core::WriteAddressFile(list, false), platform::ScriptExhausted);
+  const std::string message = std::string("Kann Datei »"_cp) + list.DataFileName + std::string("« nicht schreiben!"_cp);
   bool found = false;
   for (int y = 1; y <= 25; ++y) found = found || con->RowText(y).find(message) != std::string::npos;
   EXPECT_TRUE(found) << con->Dump();
   con->Type("x");
-  store::StartNewList(store::TheList);
+  store::StartNewList(list);
   try {
-    core::WriteAddressFile(false);
+    core::WriteAddressFile(list, false);
     FAIL();
   } catch (const platform::RuntimeError& e) {
     EXPECT_EQ(e.code, 0);

@@ -177,19 +177,19 @@ class FatalErrorScreen : public tuitest::ScreenTest {
 };
 
 TEST_F(FatalErrorScreen, ScreenLogKeyAndExitCodeZero) {
-  store::Slots[1] = std::make_unique<store::AddressRecord>();
-  store::AddressCount = 1;
+  list.Slots[1] = std::make_unique<store::AddressRecord>();
+  list.AddressCount = 1;
   tui::OpenWindow(10, 5, 40, 10, 0x3F, "[offen]");
   con->Type("q");
   std::string message = "Kann Datei »/x/Pelk.DAT« nicht schreiben!"_cp.data();
   try {
-    core::FatalError(message);
+    core::FatalError(list, message);
     FAIL() << "FatalError returned";
   } catch (const platform::RuntimeError& e) {
     EXPECT_EQ(e.code, 0);
   }
   EXPECT_EQ(tui::WindowDepth(), 0);
-  EXPECT_EQ(store::AddressCount, 0);
+  EXPECT_EQ(list.AddressCount, 0);
   EXPECT_EQ(con->PendingScript(), 0u);
   EXPECT_EQ(con->beeps(), 1);
   EXPECT_TRUE(con->CursorVisible());
@@ -217,7 +217,7 @@ TEST_F(FatalErrorScreen, ScreenLogKeyAndExitCodeZero) {
 TEST_F(FatalErrorScreen, TitleClockStopsAndLeavesTheFirstLine) {
   core::StartClock();
   con->Type("q");
-  EXPECT_THROW(core::FatalError("Disk(ette) voll oder schreibgeschützt!"_cp), platform::RuntimeError);
+  EXPECT_THROW(core::FatalError(list, "Disk(ette) voll oder schreibgeschützt!"_cp), platform::RuntimeError);
   EXPECT_FALSE(core::ClockRunning());
   platform::TheFakeClock()->Advance(3000);
   EXPECT_EQ(con->RowText(1), "Pelk 1.80 16.05.2001" + std::string(60, ' '));

@@ -31,18 +31,18 @@ class LockDialogTest : public tuitest::ScreenTest {
     char tmpl[] = "/tmp/pelk_lockdlg_XXXXXX";
     ASSERT_NE(::mkdtemp(tmpl), nullptr);
     dir_ = tmpl;
-    store::DataFileName = dir_ + "/Pelk.DAT";
-    store::ReadOnlyMode = false;
+    list.DataFileName = dir_ + "/Pelk.DAT";
+    list.ReadOnlyMode = false;
   }
   void TearDown() override {
     platform::ReleaseInstanceLock();
-    store::ReadOnlyMode = false;
+    list.ReadOnlyMode = false;
     fs::remove_all(dir_);
     ScreenTest::TearDown();
   }
   // Runs the dialog on the scripted keys and leaves it open when the script
   // ends, so that its state can be looked at.
-  void RunUntilScriptEnds() { EXPECT_THROW(core::LockDialog(), platform::ScriptExhausted); }
+  void RunUntilScriptEnds() { EXPECT_THROW(core::LockDialog(list), platform::ScriptExhausted); }
   int Selected() {
     int found = 0;
     for (int row = 13; row <= 15; ++row) {
@@ -63,7 +63,7 @@ class LockDialogTest : public tuitest::ScreenTest {
 };
 
 TEST_F(LockDialogTest, LayoutInGerman) {
-  store::DataFileName = "/home/anwender/adressen/Pelk.DAT";  // 32 characters
+  list.DataFileName = "/home/anwender/adressen/Pelk.DAT";  // 32 characters
   RunUntilScriptEnds();
   // 76 x 9 centred: frame from (2, 8) to (78, 17), inside (3, 9) to (77, 16).
   EXPECT_EQ(con->Text(30, 8, 20), "[Semaphore detected]");
@@ -84,9 +84,9 @@ TEST_F(LockDialogTest, LayoutInGerman) {
 
 TEST_F(LockDialogTest, LayoutInEnglishAndALongPathShortened) {
   tui::SetLanguage(tui::Language::English);
-  store::DataFileName = "/" + std::string(60, 'd') + "/Pelk.DAT";
+  list.DataFileName = "/" + std::string(60, 'd') + "/Pelk.DAT";
   RunUntilScriptEnds();
-  std::string shown = ".." + store::DataFileName.substr(store::DataFileName.size() - 48);
+  std::string shown = ".." + list.DataFileName.substr(list.DataFileName.size() - 48);
   EXPECT_EQ(con->Text(2 + 38 - 25, 10, 50), shown);
   EXPECT_EQ(con->Text(2 + 38 - 12, 11, 25), "is used in an other task!");
   EXPECT_EQ(con->Text(5, 13, 29), "exit Pelk - I'll check it out");
@@ -124,71 +124,71 @@ TEST_F(LockDialogTest, EnterConfirmsTheChoiceAndTheWindowCloses) {
   FillPattern();
   auto before = Snapshot();
   con->Key(kEnter);
-  EXPECT_EQ(core::LockDialog(), LockChoice::Exit);
-  EXPECT_FALSE(store::ReadOnlyMode);
+  EXPECT_EQ(core::LockDialog(list), LockChoice::Exit);
+  EXPECT_FALSE(list.ReadOnlyMode);
   EXPECT_EQ(Snapshot(), before);
 
   con->Extended(kDown);
   con->Key(kEnter);
-  EXPECT_EQ(core::LockDialog(), LockChoice::ReadOnly);
-  EXPECT_TRUE(store::ReadOnlyMode);
+  EXPECT_EQ(core::LockDialog(list), LockChoice::ReadOnly);
+  EXPECT_TRUE(list.ReadOnlyMode);
   EXPECT_EQ(Snapshot(), before);
 }
 
 TEST_F(LockDialogTest, EscEndsLikeTheFirstChoice) {
   con->Extended(kDown);
   con->Key(kEsc);
-  EXPECT_EQ(core::LockDialog(), LockChoice::Exit);
-  EXPECT_FALSE(store::ReadOnlyMode);
+  EXPECT_EQ(core::LockDialog(list), LockChoice::Exit);
+  EXPECT_FALSE(list.ReadOnlyMode);
 }
 
 TEST_F(LockDialogTest, ReadWriteChoiceRunsWithoutHoldingTheLock) {
   // This copy's own lock, if it held one, is given up so both copies may write.
-  ASSERT_FALSE(platform::AcquireInstanceLock(store::DataFileName));
-  store::ReadOnlyMode = true;
+  ASSERT_FALSE(platform::AcquireInstanceLock(list.DataFileName));
+  list.ReadOnlyMode = true;
   con->Extended(kEnd);
   con->Key(kEnter);
-  EXPECT_EQ(core::LockDialog(), LockChoice::ReadWrite);
-  EXPECT_FALSE(store::ReadOnlyMode);
+  EXPECT_EQ(core::LockDialog(list), LockChoice::ReadWrite);
+  EXPECT_FALSE(list.ReadOnlyMode);
   EXPECT_FALSE(platform::HoldsInstanceLock());
 }
 
 TEST_F(LockDialogTest, StartUpStepShowsTheDialogOnlyWhenAnotherCopyHoldsTheLock) {
   // Free: no dialog (the empty key script would throw otherwise).
-  EXPECT_TRUE(core::TakeInstanceLock());
+  EXPECT_TRUE(core::TakeInstanceLock(list));
   EXPECT_TRUE(platform::HoldsInstanceLock());
   platform::ReleaseInstanceLock();
 
   platform::FileLock other;
-  ASSERT_EQ(other.Acquire(store::DataFileName), platform::LockResult::Acquired);
+  ASSERT_EQ(other.Acquire(list.DataFileName), platform::LockResult::Acquired);
   con->Key(kEnter);
-  EXPECT_FALSE(core::TakeInstanceLock());  // choice 1: end without reading
+  EXPECT_FALSE(core::TakeInstanceLock(list));  // choice 1: end without reading
   con->Extended(kDown);
   con->Key(kEnter);
-  EXPECT_TRUE(core::TakeInstanceLock());
-  EXPECT_TRUE(store::ReadOnlyMode);
+  EXPECT_TRUE(core::TakeInstanceLock(list));
+  EXPECT_TRUE(list.ReadOnlyMode);
   EXPECT_EQ(con->beeps(), 2);
 }
 
 TEST_F(LockDialogTest, ReleaseAtExitKeepsNothingButInReadOnlyModeLeavesTheLockAlone) {
-  ASSERT_TRUE(core::TakeInstanceLock());
-  store::ReadOnlyMode = true;
-  core::ReleaseLockAtExit();
+  ASSERT_TRUE(core::TakeInstanceLock(list));
+  list.ReadOnlyMode = true;
+  core::ReleaseLockAtExit(list);
   EXPECT_TRUE(platform::HoldsInstanceLock());
-  store::ReadOnlyMode = false;
-  core::ReleaseLockAtExit();
+  list.ReadOnlyMode = false;
+  core::ReleaseLockAtExit(list);
   EXPECT_FALSE(platform::HoldsInstanceLock());
 }
 
 TEST_F(LockDialogTest, ReadOnlyNoticeLayoutBeepAndKey) {
-  store::DataFileName = "/home/anwender/adressen/privat/Pelk.DAT";  // 39 characters
+  list.DataFileName = "/home/anwender/adressen/privat/Pelk.DAT";  // 39 characters
   FillPattern();
   auto before = Snapshot();
-  EXPECT_THROW(core::ShowReadOnlyNotice(), platform::ScriptExhausted);
+  EXPECT_THROW(core::ShowReadOnlyNotice(list), platform::ScriptExhausted);
   // Window (20, 9) to (60, 16), inside 39 columns wide.
   EXPECT_EQ(con->Text(30, 9, 21), "[Read-Only, remeber?]");
   // Shortened to 35: ".." and the last 33 characters.
-  EXPECT_EQ(con->Text(21 + 19 - 17, 11, 35), ".." + store::DataFileName.substr(39 - 33));
+  EXPECT_EQ(con->Text(21 + 19 - 17, 11, 35), ".." + list.DataFileName.substr(39 - 33));
   EXPECT_EQ(con->Text(23, 12, 35), "Läuft bereits in einem anderen Task"_cp);
   EXPECT_EQ(con->AttrAt(23, 12), kDialog);
   EXPECT_EQ(con->Text(30, 14, 21), "Weiter mit 'ner Taste");
@@ -198,7 +198,7 @@ TEST_F(LockDialogTest, ReadOnlyNoticeLayoutBeepAndKey) {
 
   tui::SetLanguage(tui::Language::English);
   con->Type("x");
-  core::ShowReadOnlyNotice();
+  core::ShowReadOnlyNotice(list);
   EXPECT_EQ(Snapshot(), before);
   EXPECT_EQ(con->beeps(), 2);
   EXPECT_EQ(con->PendingScript(), 0u);
@@ -206,7 +206,7 @@ TEST_F(LockDialogTest, ReadOnlyNoticeLayoutBeepAndKey) {
 
 TEST_F(LockDialogTest, ReadOnlyNoticeInEnglish) {
   tui::SetLanguage(tui::Language::English);
-  EXPECT_THROW(core::ShowReadOnlyNotice(), platform::ScriptExhausted);
+  EXPECT_THROW(core::ShowReadOnlyNotice(list), platform::ScriptExhausted);
   // 40 characters do not fit the 39 columns: centring keeps the end of the text.
   EXPECT_EQ(con->Text(21, 12, 39), " ther task is using the data right now ");
   EXPECT_EQ(con->Text(28, 14, 25), "Press any key to continue");

@@ -27,7 +27,7 @@ TEST_F(QuitTest, WaitsForTheExportAndDiscardsKeys) {
     core::ExportDone = true;
     if (platform::FakeClock* fake = platform::TheFakeClock()) fake->BackgroundDone();
   });
-  core::QuitProgram();
+  core::QuitProgram(list);
   exporter.join();
   EXPECT_TRUE(core::ExportDone.load());
   EXPECT_GE(platform::NowMs(), 500);
@@ -36,34 +36,34 @@ TEST_F(QuitTest, WaitsForTheExportAndDiscardsKeys) {
   EXPECT_FALSE(core::AbnormalEnd.load());
   // The "[Export]" window is closed again and nothing was changed: no file.
   EXPECT_EQ(tui::WindowDepth(), 0);
-  EXPECT_FALSE(platform::FileExists(store::DataFileName));
+  EXPECT_FALSE(platform::FileExists(list.DataFileName));
   EXPECT_NE(LogText().find("\xC0 Pelk 1.80 beendet\r\n"), std::string::npos);
 }
 
 TEST_F(QuitTest, WritesTheChangedListAndDeletesTheJournal) {
   SetList({{"Adam"}, {"Berta"}});
-  store::DataModified = true;
-  ASSERT_TRUE(platform::AppendToFile(store::JournalPath(store::TheList), std::string(464, '\0')));
-  core::QuitProgram();
-  EXPECT_EQ(platform::FileSize(store::DataFileName).value_or(0), 3u * 464u);
-  EXPECT_FALSE(platform::FileExists(store::JournalPath(store::TheList)));
-  EXPECT_EQ(store::AddressCount, 0);  // released
+  list.DataModified = true;
+  ASSERT_TRUE(platform::AppendToFile(store::JournalPath(list), std::string(464, '\0')));
+  core::QuitProgram(list);
+  EXPECT_EQ(platform::FileSize(list.DataFileName).value_or(0), 3u * 464u);
+  EXPECT_FALSE(platform::FileExists(store::JournalPath(list)));
+  EXPECT_EQ(list.AddressCount, 0);  // released
   EXPECT_FALSE(core::AbnormalEnd.load());
 }
 
 TEST_F(QuitTest, ReadOnlyRunKeepsTheJournalOfTheOtherCopy) {
   SetList({{"Adam"}});
-  store::ReadOnlyMode = true;
-  ASSERT_TRUE(platform::AppendToFile(store::JournalPath(store::TheList), std::string(464, '\0')));
-  core::QuitProgram();
-  EXPECT_TRUE(platform::FileExists(store::JournalPath(store::TheList)));
-  EXPECT_FALSE(platform::FileExists(store::DataFileName));
+  list.ReadOnlyMode = true;
+  ASSERT_TRUE(platform::AppendToFile(store::JournalPath(list), std::string(464, '\0')));
+  core::QuitProgram(list);
+  EXPECT_TRUE(platform::FileExists(store::JournalPath(list)));
+  EXPECT_FALSE(platform::FileExists(list.DataFileName));
 }
 
 TEST_F(QuitTest, WithoutLogActionsNoLogIsWritten) {
   SetList({{"Adam"}});
   core::LogOn = false;
-  core::QuitProgram();
+  core::QuitProgram(list);
   EXPECT_FALSE(platform::FileExists(dir + "Pelk.LOG"));
 }
 

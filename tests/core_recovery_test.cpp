@@ -42,41 +42,41 @@ class Recovery : public tuitest::ScreenTest {
     ASSERT_NE(::mkdtemp(tmpl), nullptr);
     dir_ = tmpl;
     platform::SetProgramDir(dir_);
-    store::ResetList(store::TheList);
-    store::ReadOnlyMode = false;
-    store::Slots[0] = std::make_unique<AddressRecord>(store::HeaderRecord());
+    store::ResetList(list);
+    list.ReadOnlyMode = false;
+    list.Slots[0] = std::make_unique<AddressRecord>(store::HeaderRecord());
     Add(Person("Meier", "Hans", "Kollege"));
     Add(Person("Zander", "Eva"));
-    store::DataModified = false;
+    list.DataModified = false;
   }
   void TearDown() override {
-    store::ResetList(store::TheList);
-    store::ReadOnlyMode = false;
+    store::ResetList(list);
+    list.ReadOnlyMode = false;
     platform::SetProgramDir("");
     fs::remove_all(dir_);
     ScreenTest::TearDown();
   }
   static void Add(const AddressRecord& r) {
-    ++store::AddressCount;
-    store::Slots[static_cast<size_t>(store::AddressCount)] = std::make_unique<AddressRecord>(r);
+    ++list.AddressCount;
+    list.Slots[static_cast<size_t>(list.AddressCount)] = std::make_unique<AddressRecord>(r);
   }
   std::string Names() const {
     std::string s;
-    for (int i = 1; i <= store::AddressCount; ++i) s += store::Slot(i).Name.get() + ",";
+    for (int i = 1; i <= list.AddressCount; ++i) s += list.Slot(i).Name.get() + ",";
     return s;
   }
   std::string dir_;
 };
 
 TEST_F(Recovery, NoJournalNoQuestion) {
-  EXPECT_FALSE(core::RecoverJournal());  // an empty key script would throw if it asked
-  EXPECT_EQ(store::AddressCount, 2);
-  EXPECT_FALSE(store::DataModified);
+  EXPECT_FALSE(core::RecoverJournal(list));  // an empty key script would throw if it asked
+  EXPECT_EQ(list.AddressCount, 2);
+  EXPECT_FALSE(list.DataModified);
 }
 
 TEST_F(Recovery, WindowLayout) {
-  store::AppendJournal(store::TheList, Person("Abel", "Kai"));
-  EXPECT_THROW(core::RecoverJournal(), platform::ScriptExhausted);
+  store::AppendJournal(list, Person("Abel", "Kai"));
+  EXPECT_THROW(core::RecoverJournal(list), platform::ScriptExhausted);
   // Window (10, 6) to (70, 16); inside from column 11, 59 columns wide.
   EXPECT_EQ(con->Text(37, 6, 6), "[Oops]");
   EXPECT_EQ(con->Text(12, 8, 57), "Habe Einträge gefunden, die neu geschrieben oder geändert"_cp);
@@ -95,58 +95,58 @@ TEST_F(Recovery, WindowLayout) {
 
 TEST_F(Recovery, GermanOnlyEvenInEnglish) {
   tui::SetLanguage(tui::Language::English);
-  store::AppendJournal(store::TheList, Person("Abel", "Kai"));
+  store::AppendJournal(list, Person("Abel", "Kai"));
   con->Type("yY");  // Y is no answer to a German question
-  EXPECT_THROW(core::RecoverJournal(), platform::ScriptExhausted);
+  EXPECT_THROW(core::RecoverJournal(list), platform::ScriptExhausted);
   EXPECT_EQ(con->Text(35, 14, 11), "[J]a [N]ein");
   EXPECT_EQ(con->Text(12, 8, 57), "Habe Einträge gefunden, die neu geschrieben oder geändert"_cp);
-  EXPECT_EQ(store::AddressCount, 2);
+  EXPECT_EQ(list.AddressCount, 2);
 }
 
 TEST_F(Recovery, AcceptedTakesEveryRecordAsANewMarkedAddress) {
   FillPattern();
   auto before = Snapshot();
-  store::AppendJournal(store::TheList, Person("Abel", "Kai", "neu"));
-  store::AppendJournal(store::TheList, Person("Meier", "Hans", std::string(55, 'x')));  // an edit comes back as a copy
+  store::AppendJournal(list, Person("Abel", "Kai", "neu"));
+  store::AppendJournal(list, Person("Meier", "Hans", std::string(55, 'x')));  // an edit comes back as a copy
   con->Type("xj");
-  EXPECT_TRUE(core::RecoverJournal());
+  EXPECT_TRUE(core::RecoverJournal(list));
   EXPECT_EQ(Snapshot(), before);
-  EXPECT_EQ(store::AddressCount, 4);
+  EXPECT_EQ(list.AddressCount, 4);
   EXPECT_EQ(Names(), "Abel,Meier,Meier,Zander,");
-  EXPECT_EQ(store::Slot(1).User0.get(), "$$$neu");
+  EXPECT_EQ(list.Slot(1).User0.get(), "$$$neu");
   int marked = 0;
   for (int i = 2; i <= 3; ++i) {
-    std::string note = store::Slot(i).User0.get();
+    std::string note = list.Slot(i).User0.get();
     if (note == "Kollege") continue;
     ++marked;
     EXPECT_EQ(note, "$$$" + std::string(52, 'x'));  // cut to 55
   }
   EXPECT_EQ(marked, 1);
-  EXPECT_TRUE(store::DataModified);
+  EXPECT_TRUE(list.DataModified);
   // Kept until the data file is written: a second crash must not lose them.
-  EXPECT_TRUE(store::JournalExists(store::TheList));
+  EXPECT_TRUE(store::JournalExists(list));
 }
 
 TEST_F(Recovery, DeclinedWithNOrEscDeletesTheJournalAndKeepsTheList) {
   for (uint8_t key : {uint8_t('n'), uint8_t('N'), keys::kEsc}) {
     SCOPED_TRACE(int(key));
-    store::AppendJournal(store::TheList, Person("Abel", "Kai"));
+    store::AppendJournal(list, Person("Abel", "Kai"));
     con->Extended(keys::kDown);  // extended keys answer nothing
     con->Key(key);
-    EXPECT_FALSE(core::RecoverJournal());
+    EXPECT_FALSE(core::RecoverJournal(list));
     EXPECT_EQ(Names(), "Meier,Zander,");
-    EXPECT_FALSE(store::DataModified);
-    EXPECT_FALSE(store::JournalExists(store::TheList));
+    EXPECT_FALSE(list.DataModified);
+    EXPECT_FALSE(store::JournalExists(list));
   }
 }
 
 TEST_F(Recovery, AFullListTakesWhatFitsAndSaysSo) {
-  while (store::AddressCount < store::MaxAddresses - 1) Add(Person("Zz", "Filler"));
-  store::AppendJournal(store::TheList, Person("Abel", "Eins"));
-  store::AppendJournal(store::TheList, Person("Abel", "Zwei"));
-  store::AppendJournal(store::TheList, Person("Abel", "Drei"));
+  while (list.AddressCount < store::MaxAddresses - 1) Add(Person("Zz", "Filler"));
+  store::AppendJournal(list, Person("Abel", "Eins"));
+  store::AppendJournal(list, Person("Abel", "Zwei"));
+  store::AppendJournal(list, Person("Abel", "Drei"));
   con->Type("j");
-  EXPECT_THROW(core::RecoverJournal(), platform::ScriptExhausted);
+  EXPECT_THROW(core::RecoverJournal(list), platform::ScriptExhausted);
   // Untitled window (20, 10) to (60, 16).
   EXPECT_EQ(con->Text(24, 12, 32), "Keine weiteren Einträge möglich!"_cp);
   EXPECT_EQ(con->AttrAt(24, 12), kDialog);
@@ -155,14 +155,14 @@ TEST_F(Recovery, AFullListTakesWhatFitsAndSaysSo) {
   EXPECT_EQ(con->CharAt(40, 10), char(0xCD));  // no title
   tui::CloseAllWindows();
 
-  store::ResetList(store::TheList);
-  store::Slots[0] = std::make_unique<AddressRecord>(store::HeaderRecord());
-  while (store::AddressCount < store::MaxAddresses - 1) Add(Person("Zz", "Filler"));
+  store::ResetList(list);
+  list.Slots[0] = std::make_unique<AddressRecord>(store::HeaderRecord());
+  while (list.AddressCount < store::MaxAddresses - 1) Add(Person("Zz", "Filler"));
   con->Type("j ");
-  EXPECT_TRUE(core::RecoverJournal());
-  EXPECT_EQ(store::AddressCount, store::MaxAddresses);
-  EXPECT_EQ(store::Slot(1).Vorname.get(), "Eins");
-  EXPECT_EQ(store::Slot(2).Name.get(), "Zz");
+  EXPECT_TRUE(core::RecoverJournal(list));
+  EXPECT_EQ(list.AddressCount, store::MaxAddresses);
+  EXPECT_EQ(list.Slot(1).Vorname.get(), "Eins");
+  EXPECT_EQ(list.Slot(2).Name.get(), "Zz");
 }
 
 TEST_F(Recovery, TheBoxComesWhenTheJournalFillsTheListExactly) {
@@ -173,25 +173,25 @@ TEST_F(Recovery, TheBoxComesWhenTheJournalFillsTheListExactly) {
   for (Case c : {Case{2, true}, Case{3, false}, Case{0, true}}) {
     SCOPED_TRACE(c.free);
     tui::CloseAllWindows();
-    store::ResetList(store::TheList);
-    store::Slots[0] = std::make_unique<AddressRecord>(store::HeaderRecord());
-    while (store::AddressCount < store::MaxAddresses - c.free) Add(Person("Zz", "Filler"));
-    store::DeleteJournal(store::TheList);
-    store::AppendJournal(store::TheList, Person("Abel", "Eins"));
-    store::AppendJournal(store::TheList, Person("Abel", "Zwei"));
+    store::ResetList(list);
+    list.Slots[0] = std::make_unique<AddressRecord>(store::HeaderRecord());
+    while (list.AddressCount < store::MaxAddresses - c.free) Add(Person("Zz", "Filler"));
+    store::DeleteJournal(list);
+    store::AppendJournal(list, Person("Abel", "Eins"));
+    store::AppendJournal(list, Person("Abel", "Zwei"));
     con->Type("j");
     if (c.box) {
-      EXPECT_THROW(core::RecoverJournal(), platform::ScriptExhausted);  // waits for a key in the box
+      EXPECT_THROW(core::RecoverJournal(list), platform::ScriptExhausted);  // waits for a key in the box
       EXPECT_EQ(con->Text(24, 12, 32), "Keine weiteren Einträge möglich!"_cp);
     } else {
-      EXPECT_TRUE(core::RecoverJournal());  // the empty key script would throw in a box
+      EXPECT_TRUE(core::RecoverJournal(list));  // the empty key script would throw in a box
     }
-    EXPECT_EQ(store::AddressCount, std::min(store::MaxAddresses, store::MaxAddresses - c.free + 2));
+    EXPECT_EQ(list.AddressCount, std::min(store::MaxAddresses, store::MaxAddresses - c.free + 2));
   }
 }
 
 TEST_F(Recovery, AJournalLargerThanTheMemoryIsReadOnlyAsFarAsTheListCanTake) {
-  const std::string path = store::JournalPath(store::TheList);
+  const std::string path = store::JournalPath(list);
   {
     std::ofstream f(path, std::ios::binary);
     const AddressRecord r = Person("Abel", "Kai");
@@ -199,18 +199,18 @@ TEST_F(Recovery, AJournalLargerThanTheMemoryIsReadOnlyAsFarAsTheListCanTake) {
   }
   fs::resize_file(path, uintmax_t{1} << 36);  // sparse: 64 GB of zeros behind the record
   con->Type("j ");
-  EXPECT_TRUE(core::RecoverJournal());
-  EXPECT_EQ(store::AddressCount, store::MaxAddresses);
-  EXPECT_EQ(store::Slot(1).Name.get(), "");  // the zero records sort first
+  EXPECT_TRUE(core::RecoverJournal(list));
+  EXPECT_EQ(list.AddressCount, store::MaxAddresses);
+  EXPECT_EQ(list.Slot(1).Name.get(), "");  // the zero records sort first
   EXPECT_EQ(con->PendingScript(), 0u);      // the full-list box took the second key
 }
 
 TEST_F(Recovery, ReadOnlyCopyLeavesTheOtherCopysJournalAlone) {
-  store::AppendJournal(store::TheList, Person("Abel", "Kai"));
-  store::ReadOnlyMode = true;
-  EXPECT_FALSE(core::RecoverJournal());
-  EXPECT_TRUE(store::JournalExists(store::TheList));
-  EXPECT_EQ(store::AddressCount, 2);
+  store::AppendJournal(list, Person("Abel", "Kai"));
+  list.ReadOnlyMode = true;
+  EXPECT_FALSE(core::RecoverJournal(list));
+  EXPECT_TRUE(store::JournalExists(list));
+  EXPECT_EQ(list.AddressCount, 2);
 }
 
 TEST_F(Recovery, TornLastRecordIsNotTakenAndJumpMarksFollowTheSort) {
@@ -218,11 +218,11 @@ TEST_F(Recovery, TornLastRecordIsNotTakenAndJumpMarksFollowTheSort) {
   store::SetJumpMark(marked, 3);
   std::string bytes(reinterpret_cast<const char*>(&marked), sizeof marked);
   bytes += std::string(reinterpret_cast<const char*>(&marked), 100);
-  ASSERT_TRUE(platform::ReplaceFileAtomically(store::JournalPath(store::TheList), bytes));
+  ASSERT_TRUE(platform::ReplaceFileAtomically(store::JournalPath(list), bytes));
   con->Type("J");
-  EXPECT_TRUE(core::RecoverJournal());
-  EXPECT_EQ(store::AddressCount, 3);
-  EXPECT_EQ(store::JumpMarks[3], 1);
+  EXPECT_TRUE(core::RecoverJournal(list));
+  EXPECT_EQ(list.AddressCount, 3);
+  EXPECT_EQ(list.JumpMarks[3], 1);
 }
 
 }  // namespace

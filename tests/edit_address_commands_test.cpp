@@ -25,7 +25,7 @@ std::string Counted(const std::string& text) { return std::string(1, char(text.s
 
 class AddressCommandsTest : public EditFormTest {
  public:
-  std::string NameAt(int i) { return store::Slot(i).Name.get(); }
+  std::string NameAt(int i) { return list.Slot(i).Name.get(); }
   std::string Journal() { return ReadFile("Pelk.$$$"); }
   std::string Log() { return ReadFile("Pelk.LOG"); }
   bool LogHas(std::string_view text) { return Log().find(text) != std::string::npos; }
@@ -33,18 +33,18 @@ class AddressCommandsTest : public EditFormTest {
 
 TEST_F(AddressCommandsTest, EditSavedIsLoggedJournaledSortedAndShown) {
   SetList({{"Meier", "Hans"}, {"Rarir", "Rudi"}, {"Zander", "Zora"}});
-  store::CurrentIndex = 2;
+  list.CurrentIndex = 2;
   Type("aaa");
   Press({kAltS});
-  edit::EditAddress();
+  edit::EditAddress(list);
   // Capitalised, sorted to the front, made current and shown in the screen colour.
   EXPECT_EQ(NameAt(1), "Aaa");
   EXPECT_EQ(NameAt(2), "Meier");
   EXPECT_EQ(NameAt(3), "Zander");
-  EXPECT_EQ(store::CurrentIndex, 1);
+  EXPECT_EQ(list.CurrentIndex, 1);
   EXPECT_EQ(Inside(9, 2, 4), "Aaa ");
   EXPECT_EQ(InsideAttr(9, 2), 0x1F);
-  EXPECT_TRUE(store::DataModified);
+  EXPECT_TRUE(list.DataModified);
   EXPECT_TRUE(LogHas(std::string("│ Bearbeite Aaa Rudi"_cp) + "\r\n"));
   // One journal record: the edited address.
   const std::string j = Journal();
@@ -75,13 +75,13 @@ TEST_F(AddressCommandsTest, EditDiscardedOrUnchangedLeavesNoTrace) {
     SCOPED_TRACE(c.name);
     Fresh();
     SetList({{"Meier", "Hans"}, {"Rarir", "Rudi"}});
-    store::CurrentIndex = 2;
+    list.CurrentIndex = 2;
     c.keys(*this);
-    edit::EditAddress();
+    edit::EditAddress(list);
     EXPECT_EQ(NameAt(2), "Rarir");
-    EXPECT_EQ(store::Slot(2).Vorname.get(), "Rudi");
-    EXPECT_EQ(store::CurrentIndex, 2);
-    EXPECT_FALSE(store::DataModified);
+    EXPECT_EQ(list.Slot(2).Vorname.get(), "Rudi");
+    EXPECT_EQ(list.CurrentIndex, 2);
+    EXPECT_FALSE(list.DataModified);
     EXPECT_EQ(Journal(), "");
     EXPECT_FALSE(LogHas("Bearbeite"));
     EXPECT_EQ(Inside(9, 2, 6), "Rarir ");
@@ -92,12 +92,12 @@ TEST_F(AddressCommandsTest, EditDiscardedOrUnchangedLeavesNoTrace) {
 TEST_F(AddressCommandsTest, EditWithSofortsichernWritesTheDataFile) {
   core::TheConfig().SOFORTSICHERN = true;
   SetList({{"Meier", "Hans"}, {"Rarir", "Rudi"}});
-  store::CurrentIndex = 2;
+  list.CurrentIndex = 2;
   Press({kTab});
   Type("Ruth");
   Press({kAltS});
-  edit::EditAddress();
-  EXPECT_FALSE(store::DataModified);
+  edit::EditAddress(list);
+  EXPECT_FALSE(list.DataModified);
   const std::string data = ReadFile("Pelk.DAT");
   ASSERT_EQ(data.size(), 3 * kRecord);  // header and two addresses
   EXPECT_EQ(data.substr(2 * kRecord + 31, 5), Counted("Ruth"));
@@ -112,11 +112,11 @@ TEST_F(AddressCommandsTest, SofortsichernInReadOnlyModeKeepsTheChangePending) {
     Fresh();
     core::TheConfig().SOFORTSICHERN = true;
     SetList({{"Meier", "Hans"}});
-    store::ReadOnlyMode = true;
+    list.ReadOnlyMode = true;
     Type("Ruth");
     Press({kAltS});
     command();
-    EXPECT_TRUE(store::DataModified);
+    EXPECT_TRUE(list.DataModified);
     EXPECT_FALSE(FileExists("Pelk.DAT"));
   }
 }
@@ -124,55 +124,55 @@ TEST_F(AddressCommandsTest, SofortsichernInReadOnlyModeKeepsTheChangePending) {
 TEST_F(AddressCommandsTest, AfterEditTheFirstAddressWithThatPrefixBecomesCurrent) {
   // Meier+Hans comes first and begins with the edited Meierh+Ans.
   SetList({{"Meier", "Hans"}, {"Rarir", "Rudi"}});
-  store::CurrentIndex = 2;
+  list.CurrentIndex = 2;
   Type("Meierh");
   Press({kTab});
   Type("Ans");
   Press({kAltS});
-  edit::EditAddress();
+  edit::EditAddress(list);
   EXPECT_EQ(NameAt(1), "Meier");
   EXPECT_EQ(NameAt(2), "Meierh");
-  EXPECT_EQ(store::CurrentIndex, 1);
+  EXPECT_EQ(list.CurrentIndex, 1);
 }
 
 TEST_F(AddressCommandsTest, EditedAddressOutsideTheGroupSelectionStaysCurrent) {
   SetList({{"Meier", "Hans", 0x2}, {"Rarir", "Rudi", 0x0}});
-  store::GroupFilter = 0x2;  // group 2 only; Rarir is not in it
-  store::CurrentIndex = 2;
+  list.GroupFilter = 0x2;  // group 2 only; Rarir is not in it
+  list.CurrentIndex = 2;
   Press({kTab});
   Type("Ruth");
   Press({kAltS});
-  edit::EditAddress();
-  EXPECT_EQ(store::CurrentIndex, 2);
-  EXPECT_EQ(store::Slot(2).Vorname.get(), "Ruth");
+  edit::EditAddress(list);
+  EXPECT_EQ(list.CurrentIndex, 2);
+  EXPECT_EQ(list.Slot(2).Vorname.get(), "Ruth");
   EXPECT_EQ(Inside(9, 3, 5), "Ruth ");
 }
 
 TEST_F(AddressCommandsTest, EditRefreshesTheOwnAddressIndex) {
   SetList({{"Meier", "Hans", 0, true}, {"Rarir", "Rudi"}});
-  store::CurrentIndex = 1;
+  list.CurrentIndex = 1;
   Type("Zorro");  // the own address moves to the end
   Press({kAltS});
-  edit::EditAddress();
-  EXPECT_EQ(store::CurrentIndex, 2);
-  EXPECT_EQ(store::OwnAddressIndex, 2);
+  edit::EditAddress(list);
+  EXPECT_EQ(list.CurrentIndex, 2);
+  EXPECT_EQ(list.OwnAddressIndex, 2);
 }
 
 TEST_F(AddressCommandsTest, NewAddressSavedIsInsertedInOrder) {
   SetList({{"Meier", "Hans"}, {"Zander", "Zora"}});
-  screen::ComputeAllGroupStats();
+  screen::ComputeAllGroupStats(list);
   Type(std::string("müller"_cp));
   Press({kTab});
   Type("max");
   Press({kAltS});
-  edit::NewAddress();
-  ASSERT_EQ(store::AddressCount, 3);
+  edit::NewAddress(list);
+  ASSERT_EQ(list.AddressCount, 3);
   EXPECT_EQ(NameAt(1), "Meier");
   EXPECT_EQ(NameAt(2), std::string("Müller"_cp));
   EXPECT_EQ(NameAt(3), "Zander");
-  EXPECT_EQ(store::CurrentIndex, 2);
-  EXPECT_EQ(store::GetGruppen(store::Slot(2)), 0u);  // all groups: member of none
-  EXPECT_TRUE(store::DataModified);
+  EXPECT_EQ(list.CurrentIndex, 2);
+  EXPECT_EQ(store::GetGruppen(list.Slot(2)), 0u);  // all groups: member of none
+  EXPECT_TRUE(list.DataModified);
   EXPECT_TRUE(LogHas(std::string("│ Neue Adresse Müller Max"_cp) + "\r\n"));
   EXPECT_EQ(Journal().size(), kRecord);
   EXPECT_EQ(Inside(9, 2, 7), std::string("Müller "_cp));
@@ -185,22 +185,22 @@ TEST_F(AddressCommandsTest, NewAddressBeforeTheOwnAddressShowsTheRightCounter) {
   SetList({{"Meier", "Hans"}, {"Zander", "Zora", 0, true}});
   Type("Neu");
   Press({kAltS});
-  edit::NewAddress();
-  EXPECT_EQ(store::CurrentIndex, 2);
-  EXPECT_EQ(store::OwnAddressIndex, 3);
+  edit::NewAddress(list);
+  EXPECT_EQ(list.CurrentIndex, 2);
+  EXPECT_EQ(list.OwnAddressIndex, 3);
   // Counter at column 64 of row 18: "   2/   3", no asterisk for the new one.
   EXPECT_EQ(con->Text(64, 18, 9), "   2/   3");
 }
 
 TEST_F(AddressCommandsTest, NewAddressJoinsTheSelectedGroups) {
   SetList({{"Meier", "Hans", 0x4}, {"Zander", "Zora"}});
-  store::GroupFilter = 0x4 | 0x10;  // groups 3 and 5
-  screen::ComputeAllGroupStats();
+  list.GroupFilter = 0x4 | 0x10;  // groups 3 and 5
+  screen::ComputeAllGroupStats(list);
   Type("Aal");
   Press({kAltS});
-  edit::NewAddress();
-  EXPECT_EQ(store::CurrentIndex, 1);
-  EXPECT_EQ(store::GetGruppen(store::Slot(1)), 0x14u);
+  edit::NewAddress(list);
+  EXPECT_EQ(list.CurrentIndex, 1);
+  EXPECT_EQ(store::GetGruppen(list.Slot(1)), 0x14u);
   EXPECT_EQ(screen::GroupStats[3].count, 2);
   EXPECT_EQ(screen::GroupStats[3].first, 1);
   EXPECT_EQ(screen::GroupStats[3].last, 2);
@@ -217,13 +217,13 @@ TEST_F(AddressCommandsTest, NewAddressNeverStoresTheAllGroupsBit) {
     SCOPED_TRACE(c.filter);
     Fresh();
     SetList({{"Meier", "Hans", 0x2}, {"Zander", "Zora"}});
-    store::GroupFilter = c.filter;
-    screen::ComputeAllGroupStats();
+    list.GroupFilter = c.filter;
+    screen::ComputeAllGroupStats(list);
     Type("Aal");
     Press({kAltS});
-    edit::NewAddress();
-    ASSERT_EQ(store::CurrentIndex, 1);
-    EXPECT_EQ(store::GetGruppen(store::Slot(1)), c.gruppen);
+    edit::NewAddress(list);
+    ASSERT_EQ(list.CurrentIndex, 1);
+    EXPECT_EQ(store::GetGruppen(list.Slot(1)), c.gruppen);
     // The journal holds it the same way (Gruppen at offset 460, little-endian).
     const std::string j = Journal();
     ASSERT_EQ(j.size(), kRecord);
@@ -242,7 +242,7 @@ TEST_F(AddressCommandsTest, NewAddressNeverStoresTheAllGroupsBit) {
 
 TEST_F(AddressCommandsTest, NewAddressLeftEmptyIsDroppedWithoutAQuestion) {
   SetList({{"Meier", "Hans"}, {"Zander", "Zora"}});
-  store::CurrentIndex = 2;
+  list.CurrentIndex = 2;
   // The form shows the empty record in the edit colour.
   std::string nameCells;
   uint8_t nameAttr = 0;
@@ -254,14 +254,14 @@ TEST_F(AddressCommandsTest, NewAddressLeftEmptyIsDroppedWithoutAQuestion) {
   };
   Press({kEsc});
   const int beeps = con->beeps();
-  edit::NewAddress();
+  edit::NewAddress(list);
   EXPECT_EQ(nameCells, std::string(30, ' '));
   EXPECT_EQ(nameAttr, 0x0F);
   EXPECT_EQ(con->beeps(), beeps);
-  EXPECT_EQ(store::AddressCount, 2);
-  EXPECT_EQ(store::Slots[3], nullptr);
-  EXPECT_EQ(store::CurrentIndex, 2);
-  EXPECT_FALSE(store::DataModified);
+  EXPECT_EQ(list.AddressCount, 2);
+  EXPECT_EQ(list.Slots[3], nullptr);
+  EXPECT_EQ(list.CurrentIndex, 2);
+  EXPECT_FALSE(list.DataModified);
   EXPECT_EQ(Journal(), "");
   EXPECT_FALSE(LogHas("Neue Adresse"));
   EXPECT_EQ(Inside(9, 2, 7), "Zander ");
@@ -273,9 +273,9 @@ TEST_F(AddressCommandsTest, NewAddressTypedThenDiscarded) {
   Type("Neu");
   Press({kEsc});
   Type("N");
-  edit::NewAddress();
-  EXPECT_EQ(store::AddressCount, 1);
-  EXPECT_EQ(store::CurrentIndex, 1);
+  edit::NewAddress(list);
+  EXPECT_EQ(list.AddressCount, 1);
+  EXPECT_EQ(list.CurrentIndex, 1);
   EXPECT_EQ(Journal(), "");
 }
 
@@ -287,10 +287,10 @@ TEST_F(AddressCommandsTest, NewAddressNeedsAName) {
   CloseBox();
   Type("Name");
   Press({kAltS});
-  edit::NewAddress();
-  ASSERT_EQ(store::AddressCount, 2);
+  edit::NewAddress(list);
+  ASSERT_EQ(list.AddressCount, 2);
   EXPECT_EQ(NameAt(2), "Name");
-  EXPECT_EQ(store::Slot(2).Vorname.get(), "Vorname");
+  EXPECT_EQ(list.Slot(2).Vorname.get(), "Vorname");
 }
 
 TEST_F(AddressCommandsTest, NewAddressWithSofortsichern) {
@@ -298,8 +298,8 @@ TEST_F(AddressCommandsTest, NewAddressWithSofortsichern) {
   SetList({{"Meier", "Hans"}});
   Type("Aal");
   Press({kAltS});
-  edit::NewAddress();
-  EXPECT_FALSE(store::DataModified);
+  edit::NewAddress(list);
+  EXPECT_FALSE(list.DataModified);
   const std::string data = ReadFile("Pelk.DAT");
   ASSERT_EQ(data.size(), 3 * kRecord);
   EXPECT_EQ(data.substr(kRecord, 4), Counted("Aal"));
@@ -308,12 +308,12 @@ TEST_F(AddressCommandsTest, NewAddressWithSofortsichern) {
 
 TEST_F(AddressCommandsTest, NewAddressInAnEmptyList) {
   SetList({});
-  store::CurrentIndex = 0;
+  list.CurrentIndex = 0;
   Type("Erste");
   Press({kAltS});
-  edit::NewAddress();
-  EXPECT_EQ(store::AddressCount, 1);
-  EXPECT_EQ(store::CurrentIndex, 1);
+  edit::NewAddress(list);
+  EXPECT_EQ(list.AddressCount, 1);
+  EXPECT_EQ(list.CurrentIndex, 1);
   EXPECT_EQ(NameAt(1), "Erste");
 }
 
@@ -334,7 +334,7 @@ TEST_F(AddressCommandsTest, MarkOwnAddress) {
     Fresh();
     tui::SetLanguage(c.lang);
     SetList({{"Meier", "Hans", 0, true}, {"Rarir", "Rudi"}, {"Zander", "Zora"}});
-    store::CurrentIndex = 3;
+    list.CurrentIndex = 3;
     std::string row16, row18, corners;
     con->onRead = [&] {
       if (row16.empty()) {
@@ -345,11 +345,11 @@ TEST_F(AddressCommandsTest, MarkOwnAddress) {
     };
     Type(c.keys);
     const int beeps = con->beeps();
-    EXPECT_EQ(edit::MarkOwnAddress(), c.marked);
+    EXPECT_EQ(edit::MarkOwnAddress(list), c.marked);
     EXPECT_EQ(con->beeps() - beeps, 1);
-    EXPECT_EQ(store::IsOwnAddress(store::Slot(1)), !c.marked);
-    EXPECT_FALSE(store::IsOwnAddress(store::Slot(2)));
-    EXPECT_EQ(store::IsOwnAddress(store::Slot(3)), c.marked);
+    EXPECT_EQ(store::IsOwnAddress(list.Slot(1)), !c.marked);
+    EXPECT_FALSE(store::IsOwnAddress(list.Slot(2)));
+    EXPECT_EQ(store::IsOwnAddress(list.Slot(3)), c.marked);
     EXPECT_EQ(corners, std::string({char(0xC9), char(0xBC)}));
     const bool en = c.lang == tui::Language::English;
     EXPECT_NE(row16.find(en ? "Shall this address be marked as your \"own address\"?"

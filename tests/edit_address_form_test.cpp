@@ -31,7 +31,7 @@ class AddressFormTest : public EditFormTest {
   void SetUp() override {
     EditFormTest::SetUp();
     SetList({{"Meier", "Hans"}, {"Zander", "Zora"}});
-    screen::ShowAddressFields(1, tui::Color(tui::kEditColor));
+    screen::ShowAddressFields(list, 1, tui::Color(tui::kEditColor));
   }
 };
 
@@ -121,7 +121,7 @@ TEST_F(AddressFormTest, OutcomeTable) {
     Fresh();
     c.keys(*this);
     const int beeps = con->beeps();
-    const edit::FormOutcome form = edit::RunAddressForm();
+    const edit::FormOutcome form = edit::RunAddressForm(list);
     EXPECT_EQ(form.end, c.formEnd);
     EXPECT_EQ(form.save, c.formSave);
     EXPECT_EQ(Current().Name.get(), c.nameAfter);
@@ -146,7 +146,7 @@ TEST_F(AddressFormTest, FieldsInOrderAtTheirPlaces) {
   }
   Type("Last");
   Press({kAltS});
-  edit::RunAddressForm();
+  edit::RunAddressForm(list);
   const store::AddressRecord& r = Current();
   EXPECT_EQ(r.Name.get(), "Last");
   EXPECT_EQ(r.Vorname.get(), "v2");
@@ -188,7 +188,7 @@ TEST_F(AddressFormTest, PreviousFieldWrapsFromFieldOneToEighteen) {
   Press({kUp});  // field 17
   Type("yy");
   Press({kAltS});
-  edit::RunAddressForm();
+  edit::RunAddressForm(list);
   EXPECT_EQ(Current().User2.get(), "zz");
   EXPECT_EQ(Current().User1.get(), "yy");
   EXPECT_EQ(Current().Name.get(), "Meier");
@@ -205,7 +205,7 @@ TEST_F(AddressFormTest, KeyBarOfTheFormAndItsHelp) {
   Press({kF1, kEnter});
   TypeAfter("Paul");
   Press({kAltS});
-  edit::RunAddressForm();
+  edit::RunAddressForm(list);
   EXPECT_EQ(bar1, "F1 Hilfe");
   EXPECT_EQ(con->Text(2, 25, 48), std::string(48, ' '));  // the main key bar again
   EXPECT_EQ(bar2, std::string("Alt-S Zurück und sichern Esc Zurück OHNE sichern"_cp));
@@ -235,7 +235,7 @@ TEST_F(AddressFormTest, Conversions) {
       Press({kTab});
     }
     Press({kAltS});
-    edit::RunAddressForm();
+    edit::RunAddressForm(list);
     const store::AddressRecord& r = Current();
     EXPECT_EQ(r.Name.get(), c.wantName);
     EXPECT_EQ(r.Vorname.get(), c.wantVorname);
@@ -250,7 +250,7 @@ TEST_F(AddressFormTest, LongAndBlankNames) {
   // 35 characters typed: the field holds 30, the record 30.
   Type("abcdefghijklmnopqrstuvwxyzABCDEFGHI");
   Press({kAltS});
-  edit::RunAddressForm();
+  edit::RunAddressForm(list);
   EXPECT_EQ(Current().Name.get(), "AbcdefghijklmnopqrstuvwxyzABCD");
   // Only blanks: the name is empty and cannot be saved.
   Fresh();
@@ -260,7 +260,7 @@ TEST_F(AddressFormTest, LongAndBlankNames) {
   Type("Neu");
   Press({kAltS});
   const int beeps = con->beeps();
-  edit::RunAddressForm();
+  edit::RunAddressForm(list);
   EXPECT_EQ(con->beeps() - beeps, 1);
   EXPECT_EQ(Current().Name.get(), "Neu");
 }
@@ -293,7 +293,7 @@ TEST_F(AddressFormTest, BirthdayParsedAndRewrittenOnScreen) {
     }
     Press({kAltS});
     const int beeps = con->beeps();
-    edit::RunAddressForm();
+    edit::RunAddressForm(list);
     const std::string want = c.stored.empty() ? "02.03.1999" : c.stored;
     EXPECT_EQ(Current().Geboren.get(), want);
     EXPECT_EQ(Inside(9, 8, 10), want);
@@ -304,11 +304,11 @@ TEST_F(AddressFormTest, BirthdayParsedAndRewrittenOnScreen) {
 
 TEST_F(AddressFormTest, AltSOnAnInvalidBirthdaySavesWithoutIt) {
   Current().Geboren.assign_clean("01.01.1960");
-  screen::ShowAddressFields(1, tui::Color(tui::kEditColor));
+  screen::ShowAddressFields(list, 1, tui::Color(tui::kEditColor));
   TypeBirthday(*this, "31.02.2001");
   Press({kAltS});
   CloseBox();
-  EXPECT_TRUE(edit::RunAddressForm().save);
+  EXPECT_TRUE(edit::RunAddressForm(list).save);
   EXPECT_EQ(Current().Geboren.get(), "");
   EXPECT_EQ(Inside(9, 8, 10), std::string(10, ' '));
 }
@@ -342,7 +342,7 @@ TEST_F(AddressFormTest, DateErrorBoxInBothLanguages) {
     TypeBirthday(*this, "x");
     Press({kAltS});
     CloseBox();
-    edit::RunAddressForm();
+    edit::RunAddressForm(list);
     EXPECT_EQ(title, "Fehler");
     EXPECT_EQ(frameTop, kCorners);
     EXPECT_NE(row17.find(l.text), std::string::npos) << row17;
@@ -380,7 +380,7 @@ TEST_F(AddressFormTest, NameMessageInBothLanguages) {
     CloseBox();
     Type("Neu");
     Press({kAltS});
-    edit::RunAddressForm();
+    edit::RunAddressForm(list);
     // 40 columns wide and 6 rows high, centred: (20,9) to (60,15).
     EXPECT_EQ(corners, kCorners);
     EXPECT_NE(row11.find(l.text), std::string::npos) << row11;
@@ -413,7 +413,7 @@ TEST_F(AddressFormTest, SaveQuestionIsGermanInBothLanguages) {
     Press({kEsc});
     Type("Y");  // not an answer, in English neither
     Type("N");
-    const edit::FormOutcome form = edit::RunAddressForm();
+    const edit::FormOutcome form = edit::RunAddressForm(list);
     EXPECT_EQ(corners, kCorners);  // 45 x 6, centred: (18,9) to (63,15)
     EXPECT_EQ(title, "[Achtung]");
     EXPECT_NE(row11.find(std::string("Adresse wurde geändert. Daten speichern?"_cp)), std::string::npos);

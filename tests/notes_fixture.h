@@ -82,20 +82,19 @@ class NotesTest : public ::testing::Test {
     tui::SetSoundOn(true);
     tui::SetMessageDelay(600);
     tui::FieldEditor() = tui::FieldEditorState{};
-    dir = testsupport::MakePelkScratch("notes");
+    dir = testsupport::MakePelkScratch("notes", *list);
     memoDir = dir + "MEMO/";
     std::filesystem::create_directories(memoDir);
     core::TheConfig().MEMO = memoDir;
-    list = &store::TheList;
-    store::ResetList(store::TheList);
+    store::ResetList(*list);
   }
   void TearDown() override {
     core::StopClock();
     tui::CloseAllWindows();
-    store::ResetList(store::TheList);
+    store::ResetList(*list);
     platform::SetClock(nullptr);
     platform::SetConsole(nullptr);
-    testsupport::RemovePelkScratch(dir);
+    testsupport::RemovePelkScratch(dir, *list);
   }
 
   // The addresses in sorted order; the first is current and on screen.
@@ -116,7 +115,7 @@ class NotesTest : public ::testing::Test {
     screen::DrawAddressWindow();
     ShowCurrent();
   }
-  void ShowCurrent() { screen::ShowAddress(list->CurrentIndex, tui::Color(tui::kScreenColor)); }
+  void ShowCurrent() { screen::ShowAddress(*list, list->CurrentIndex, tui::Color(tui::kScreenColor)); }
   store::AddressRecord& Slot(int i) { return list->Slot(i); }
 
   // Keys.
@@ -158,8 +157,9 @@ class NotesTest : public ::testing::Test {
 
   RecordingConsole* con = nullptr;
   std::string dir, memoDir;
-  // The main screen shows the program's own list.
-  store::AddressList* list = nullptr;
+  // The list the commands and the main screen work on.
+  store::AddressList addresses;
+  store::AddressList* list = &addresses;
 };
 
 }  // namespace notestest

@@ -56,7 +56,7 @@ TEST_F(MainScreenTest, LabelsOfBothLanguagesAtTheirPlacesInTheLabelColour) {
     // "Country" fills its seven cells; the blank after it falls where the
     // value begins and the value overwrites it.
     EXPECT_EQ(con->Text(X(2), Y(5), 7), english ? "Country" : "  Land ");
-    screen::ShowAddress(1, kScreen);
+    screen::ShowAddress(list, 1, kScreen);
     EXPECT_EQ(con->Text(X(9), Y(5), 3), "   ");
     EXPECT_EQ(con->AttrAt(X(9), Y(5)), kScreen);
     // The frame of the window: double lines, corners at 6,4 and 74,18.
@@ -87,7 +87,7 @@ TEST_F(MainScreenTest, UserLabelsComeFromTheConfigurationInBothLanguages) {
   tui::CloseAllWindows();
   SetList({{"Maier"}});
   screen::DrawAddressWindow();
-  screen::ShowAddress(1, kScreen);
+  screen::ShowAddress(list, 1, kScreen);
   EXPECT_EQ(con->Text(X(35), Y(12), 6), "Abteil");
   EXPECT_EQ(con->AttrAt(X(40), Y(12)), kLabel);
   EXPECT_EQ(con->AttrAt(X(41), Y(12)), kScreen);
@@ -95,7 +95,7 @@ TEST_F(MainScreenTest, UserLabelsComeFromTheConfigurationInBothLanguages) {
 
 TEST_F(MainScreenTest, ValuesArePaddedToTheirWidths) {
   SetList({{"Maier", "Rudi"}});
-  store::AddressRecord& r = store::Slot(1);
+  store::AddressRecord& r = list.Slot(1);
   r.Strasse.set("Hauptstr. 1");
   r.Land.set("D");
   r.PLZ.set("12345");
@@ -109,10 +109,10 @@ TEST_F(MainScreenTest, ValuesArePaddedToTheirWidths) {
   r.User2.set("zwei");
   screen::DrawAddressWindow();
   // Something long shown first must vanish behind the padding.
-  store::Slot(1).Name.set(std::string(30, 'X'));
-  screen::ShowAddress(1, kScreen);
-  store::Slot(1).Name.set("Maier");
-  screen::ShowAddress(1, kScreen);
+  list.Slot(1).Name.set(std::string(30, 'X'));
+  screen::ShowAddress(list, 1, kScreen);
+  list.Slot(1).Name.set("Maier");
+  screen::ShowAddress(list, 1, kScreen);
   EXPECT_EQ(con->Text(X(9), Y(2), 30), "Maier" + std::string(25, ' '));
   EXPECT_EQ(con->Text(X(9), Y(3), 4), "Rudi");
   EXPECT_EQ(con->Text(X(9), Y(4), 11), "Hauptstr. 1");
@@ -133,8 +133,8 @@ TEST_F(MainScreenTest, ValuesArePaddedToTheirWidths) {
 TEST_F(MainScreenTest, TelephoneNoteShowsArrowAndLeavesNoneWhenCleared) {
   SetList({{"Maier"}});
   screen::DrawAddressWindow();
-  store::Slot(1).TelefonK2.set("Büro"_cp);
-  screen::ShowAddress(1, kScreen);
+  list.Slot(1).TelefonK2.set("Büro"_cp);
+  screen::ShowAddress(list, 1, kScreen);
   EXPECT_EQ(uint8_t(con->CharAt(X(46), Y(5))), 0xC0);
   EXPECT_EQ(uint8_t(con->CharAt(X(47), Y(5))), 0xC4);
   EXPECT_EQ(uint8_t(con->CharAt(X(48), Y(5))), 0x10);
@@ -145,15 +145,15 @@ TEST_F(MainScreenTest, TelephoneNoteShowsArrowAndLeavesNoneWhenCleared) {
   // The other notes are empty: no arrow.
   EXPECT_EQ(con->Text(X(46), Y(3), 20), std::string(20, ' '));
 
-  store::Slot(1).TelefonK2.assign_clean("");
-  screen::ShowAddress(1, kScreen);
+  list.Slot(1).TelefonK2.assign_clean("");
+  screen::ShowAddress(list, 1, kScreen);
   EXPECT_EQ(con->Text(X(45), Y(5), 23), std::string(23, ' '));
   // The frame is whole.
   EXPECT_EQ(uint8_t(con->CharAt(74, Y(5))), 0xBA);
 
   // The edit form's view has no arrows: the note sits at the value column.
-  store::Slot(1).TelefonK2.set("Büro"_cp);
-  screen::ShowAddressFields(1, 0x0F);
+  list.Slot(1).TelefonK2.set("Büro"_cp);
+  screen::ShowAddressFields(list, 1, 0x0F);
   EXPECT_EQ(con->Text(X(46), Y(5), 20), "Büro                "_cp);
   EXPECT_EQ(con->AttrAt(X(46), Y(5)), 0x0F);
   EXPECT_EQ(con->AttrAt(X(61), Y(5)), kScreen);
@@ -161,34 +161,34 @@ TEST_F(MainScreenTest, TelephoneNoteShowsArrowAndLeavesNoneWhenCleared) {
 
 TEST_F(MainScreenTest, CounterMarksTheOwnAddress) {
   SetNumberedList(40);
-  store::SetOwnAddress(store::Slot(12), true);
-  store::OwnAddressIndex = 12;
+  store::SetOwnAddress(list.Slot(12), true);
+  list.OwnAddressIndex = 12;
   screen::DrawAddressWindow();
-  store::CurrentIndex = 12;
-  screen::ShowAddress(12, kScreen);
+  list.CurrentIndex = 12;
+  screen::ShowAddress(list, 12, kScreen);
   EXPECT_EQ(con->Text(63, 18, 11), "[  12*  40]");
   EXPECT_EQ(con->AttrAt(63, 18), kScreen);
   for (int x = 64; x <= 72; ++x) EXPECT_EQ(con->AttrAt(x, 18), kCounter) << x;
   EXPECT_EQ(con->AttrAt(73, 18), kScreen);
-  store::CurrentIndex = 13;
-  screen::ShowAddress(13, kScreen);
+  list.CurrentIndex = 13;
+  screen::ShowAddress(list, 13, kScreen);
   EXPECT_EQ(con->Text(63, 18, 11), "[  13/  40]");
 }
 
 TEST_F(MainScreenTest, GroupJumpMarkAndMemoMarks) {
   SetList({{"Maier", "", 0x1 | 0x4}, {"Huber"}});
-  store::SetJumpMark(store::Slot(1), 5);
-  store::Slot(1).MemoDatei.set("MAIER.TXT");
+  store::SetJumpMark(list.Slot(1), 5);
+  list.Slot(1).MemoDatei.set("MAIER.TXT");
   screen::DrawAddressWindow();
-  screen::ShowAddress(1, kScreen);
+  screen::ShowAddress(list, 1, kScreen);
   // Groups 1 and 3 (group 10 is never shown), frame characters up to column 18.
   EXPECT_EQ(con->Text(8, 18, 11), std::string("[13]═══════"_cp));
   EXPECT_EQ(con->AttrAt(8, 18), kScreen);
   EXPECT_EQ(con->Text(8, 4, 5), "[■ 5]"_cp);
   EXPECT_EQ(con->Text(48, 18, 14), "[MAIER.TXT   ]");
 
-  store::CurrentIndex = 2;
-  screen::ShowAddress(2, kScreen);
+  list.CurrentIndex = 2;
+  screen::ShowAddress(list, 2, kScreen);
   EXPECT_EQ(con->Text(8, 18, 11), "[]═════════"_cp);
   EXPECT_EQ(con->Text(8, 4, 5), "═════"_cp);
   EXPECT_EQ(con->Text(48, 18, 14), "══════════════"_cp);
@@ -244,7 +244,7 @@ TEST_F(MainScreenTest, MainScreenOfBothLanguages) {
     core::StopClock();
     tui::SetLanguage(english ? tui::Language::English : tui::Language::German);
     SetList({{"Maier", "Rudi"}, {"Huber"}});
-    screen::BuildMainScreen();
+    screen::BuildMainScreen(list);
     const std::string bar = english
         ? " 1Help   2Browse 3Export 4Memo   5Calend 6Remark 7Search 8Delete 9Info   10Quit"
         : std::string(" 1Hilfe  2Browse 3Export 4Memo   5Kalend 6GNotiz 7Suchen 8Lösche 9Info   10Ende"_cp);
@@ -277,7 +277,7 @@ TEST_F(MainScreenTest, BuildMainScreenDrawsEverythingOnA50RowConsole) {
   platform::SetConsole(std::move(console));
   tui::InitScreen();
   SetList({{"Maier", "Rudi"}});
-  screen::BuildMainScreen();
+  screen::BuildMainScreen(list);
   platform::TheFakeClock()->Advance(1);
   EXPECT_EQ(uint8_t(con->CharAt(1, 48)), 0xB0);
   EXPECT_EQ(con->Text(9 + 6, 2 + 4, 5), "Maier");

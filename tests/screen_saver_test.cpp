@@ -33,8 +33,8 @@ class ScreenSaverTest : public screentest::ListScreenTest {
   void SetUp() override {
     ListScreenTest::SetUp();
     SetList({{"Adam", "Anna"}, {"Berta"}});
-    store::TheList.CurrentIndex = 2;
-    screen::BuildMainScreen();
+    list.CurrentIndex = 2;
+    screen::BuildMainScreen(list);
     const std::thread::id main = std::this_thread::get_id();
     con->onFlush = [this, main] {
       // The title clock flushes from its own thread once the saver is over.
@@ -88,7 +88,7 @@ TEST_F(ScreenSaverTest, FramesEveryHalfSecondUntilAKeyThenTheMainScreenAgain) {
   const int64_t start = platform::NowMs();
   con->Pause(2600);
   con->Key('x');
-  screen::ScreenSaver(store::TheList);
+  screen::ScreenSaver(list);
   ASSERT_EQ(frames.size(), 6u);
   for (size_t i = 0; i < frames.size(); ++i) EXPECT_EQ(frames[i].at - start, int64_t(500 * i)) << i;
   // The key ended it without being read.
@@ -109,7 +109,7 @@ TEST_F(ScreenSaverTest, FramesEveryHalfSecondUntilAKeyThenTheMainScreenAgain) {
 TEST_F(ScreenSaverTest, PlacesAndColoursVaryAndStayWithinTheBounds) {
   con->Pause(200 * 500);
   con->Key('x');
-  screen::ScreenSaver(store::TheList);
+  screen::ScreenSaver(list);
   ASSERT_EQ(frames.size(), 200u);
   std::set<int> xs, ys, colors;
   for (const Frame& f : frames) {
@@ -127,7 +127,7 @@ TEST_F(ScreenSaverTest, PlacesAndColoursVaryAndStayWithinTheBounds) {
 
 TEST_F(ScreenSaverTest, AKeyWaitingAtTheStartEndsItAtOnce) {
   con->Key('x');
-  screen::ScreenSaver(store::TheList);
+  screen::ScreenSaver(list);
   EXPECT_TRUE(frames.empty());
   EXPECT_TRUE(core::ClockRunning());
   EXPECT_EQ(con->Text(15, 6, 5), "Berta");

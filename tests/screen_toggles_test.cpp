@@ -82,27 +82,27 @@ TEST_F(TogglesTest, LogSwitchWritesItsClosingLineBeforeLoggingStops) {
 
 TEST_F(TogglesTest, StarGoesToTheOwnAddressWithoutABox) {
   SetList({{"Adam"}, {"Berta"}, {"Cesar"}});
-  store::TheList.OwnAddressIndex = 3;
+  list.OwnAddressIndex = 3;
   screen::DrawAddressWindow();
-  screen::ShowAddress(1, kScreen);
-  screen::GotoOwnAddress(store::TheList);
-  EXPECT_EQ(store::TheList.CurrentIndex, 3);
+  screen::ShowAddress(list, 1, kScreen);
+  screen::GotoOwnAddress(list);
+  EXPECT_EQ(list.CurrentIndex, 3);
   EXPECT_EQ(con->Text(15, 6, 5), "Cesar");
   EXPECT_EQ(con->Text(64, 18, 9), "   3*   3");
   EXPECT_EQ(con->beeps(), 0);
   // Already there: nothing is drawn again.
   con->WriteText(15, 6, "#", kScreen);
-  screen::GotoOwnAddress(store::TheList);
+  screen::GotoOwnAddress(list);
   EXPECT_EQ(con->CharAt(15, 6), '#');
 }
 
 TEST_F(TogglesTest, NoOwnAddressBeepsAndShowsTheErrorBox) {
   SetList({{"Adam"}, {"Berta"}});
   screen::DrawAddressWindow();
-  screen::ShowAddress(1, kScreen);
+  screen::ShowAddress(list, 1, kScreen);
   for (bool english : {false, true}) {
     tui::SetLanguage(english ? tui::Language::English : tui::Language::German);
-    EXPECT_THROW(screen::GotoOwnAddress(store::TheList), platform::ScriptExhausted);
+    EXPECT_THROW(screen::GotoOwnAddress(list), platform::ScriptExhausted);
     EXPECT_NE(con->RowText(10).find("[Fehler]"), std::string::npos);
     EXPECT_EQ(uint8_t(con->CharAt(20, 10)), 0xC9);
     EXPECT_EQ(uint8_t(con->CharAt(60, 16)), 0xBC);
@@ -119,7 +119,7 @@ TEST_F(TogglesTest, NoOwnAddressBeepsAndShowsTheErrorBox) {
   con->Key(' ');
   screen::NoOwnAddressError();
   EXPECT_EQ(con->beeps(), 2);
-  EXPECT_EQ(store::TheList.CurrentIndex, 1);
+  EXPECT_EQ(list.CurrentIndex, 1);
   EXPECT_EQ(tui::WindowDepth(), 1);
 }
 

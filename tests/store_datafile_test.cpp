@@ -26,8 +26,8 @@ store::AddressRecord Address(const std::string& name, const std::string& vorname
 
 class DataFileTest : public ::testing::Test {
  protected:
-  void SetUp() override { store::ResetList(store::TheList); }
-  void TearDown() override { store::ResetList(store::TheList); }
+  void SetUp() override { store::ResetList(list); }
+  void TearDown() override { store::ResetList(list); }
 };
 
 // The header image written byte by byte from the record table.
@@ -71,7 +71,7 @@ TEST_F(DataFileTest, WrittenImageIsByteExact) {
   store::SetGruppen(a, 0x103);
   file += RecordBytes(a);
   file += RecordBytes(Address("Adler", "Karl"));
-  ASSERT_EQ(store::LoadAddresses(store::TheList, file).status, store::LoadStatus::Ok);
+  ASSERT_EQ(store::LoadAddresses(list, file).status, store::LoadStatus::Ok);
 
   std::string expected = ExpectedHeaderImage();
   std::string adler(464, '\0');
@@ -92,7 +92,7 @@ TEST_F(DataFileTest, WrittenImageIsByteExact) {
   zander[460] = 0x03;
   zander[461] = 0x01;
   expected += adler + zander;
-  EXPECT_EQ(store::SerialiseAddresses(store::TheList), expected);
+  EXPECT_EQ(store::SerialiseAddresses(list), expected);
 }
 
 TEST_F(DataFileTest, HeaderOfAnyOlderVersionIsRewrittenAs180) {
@@ -100,41 +100,41 @@ TEST_F(DataFileTest, HeaderOfAnyOlderVersionIsRewrittenAs180) {
   old.Name.set("PelkDatenVersion 1.70");
   old.Telefon1.set("99");
   std::string file = RecordBytes(old) + RecordBytes(Address("A"));
-  auto result = store::LoadAddresses(store::TheList, file);
+  auto result = store::LoadAddresses(list, file);
   EXPECT_TRUE(result.hadHeader);
-  EXPECT_EQ(store::AddressCount, 1);
-  EXPECT_EQ(store::SerialiseAddresses(store::TheList).substr(0, 464), ExpectedHeaderImage());
+  EXPECT_EQ(list.AddressCount, 1);
+  EXPECT_EQ(store::SerialiseAddresses(list).substr(0, 464), ExpectedHeaderImage());
 }
 
 TEST_F(DataFileTest, HeaderlessFileTakesItsFirstRecordAsAddressOne) {
   std::string file = RecordBytes(Address("Meier")) + RecordBytes(Address("Adler"));
-  auto result = store::LoadAddresses(store::TheList, file);
+  auto result = store::LoadAddresses(list, file);
   EXPECT_EQ(result.status, store::LoadStatus::Ok);
   EXPECT_FALSE(result.hadHeader);
-  ASSERT_EQ(store::AddressCount, 2);
-  EXPECT_TRUE(store::IsHeader(store::Slot(0)));
-  EXPECT_EQ(store::Slot(1).Name.get(), "Adler");
-  EXPECT_EQ(store::Slot(2).Name.get(), "Meier");
+  ASSERT_EQ(list.AddressCount, 2);
+  EXPECT_TRUE(store::IsHeader(list.Slot(0)));
+  EXPECT_EQ(list.Slot(1).Name.get(), "Adler");
+  EXPECT_EQ(list.Slot(2).Name.get(), "Meier");
   // The next write adds the header.
-  std::string image = store::SerialiseAddresses(store::TheList);
+  std::string image = store::SerialiseAddresses(list);
   EXPECT_EQ(image.size(), 3u * 464);
   EXPECT_EQ(image.substr(0, 464), ExpectedHeaderImage());
 }
 
 TEST_F(DataFileTest, EmptyHeaderOnlyAndTornFiles) {
-  EXPECT_EQ(store::LoadAddresses(store::TheList, "").status, store::LoadStatus::Empty);
-  EXPECT_EQ(store::AddressCount, 0);
+  EXPECT_EQ(store::LoadAddresses(list, "").status, store::LoadStatus::Empty);
+  EXPECT_EQ(list.AddressCount, 0);
 
-  auto only = store::LoadAddresses(store::TheList, RecordBytes(store::HeaderRecord()));
+  auto only = store::LoadAddresses(list, RecordBytes(store::HeaderRecord()));
   EXPECT_EQ(only.status, store::LoadStatus::Ok);
-  EXPECT_EQ(store::AddressCount, 0);
+  EXPECT_EQ(list.AddressCount, 0);
 
   for (size_t size : {1u, 463u, 465u, 928u + 100u}) {
     std::string bytes = RecordBytes(store::HeaderRecord()) + RecordBytes(Address("A")) + RecordBytes(Address("B"));
     bytes.resize(size);
-    auto torn = store::LoadAddresses(store::TheList, bytes);
+    auto torn = store::LoadAddresses(list, bytes);
     EXPECT_EQ(torn.status, store::LoadStatus::ReadError) << size;
-    EXPECT_EQ(store::AddressCount, 0) << size;
+    EXPECT_EQ(list.AddressCount, 0) << size;
   }
 }
 
@@ -143,9 +143,9 @@ TEST_F(DataFileTest, RecordsAreNormalisedOnLoad) {
   std::memset(dirty.Name.data + 5, 'q', 25);  // garbage behind the text
   dirty.PLZ.len = 255;
   std::string file = RecordBytes(store::HeaderRecord()) + RecordBytes(dirty);
-  store::LoadAddresses(store::TheList, file);
-  ASSERT_EQ(store::AddressCount, 1);
-  const store::AddressRecord& r = store::Slot(1);
+  store::LoadAddresses(list, file);
+  ASSERT_EQ(list.AddressCount, 1);
+  const store::AddressRecord& r = list.Slot(1);
   EXPECT_EQ(r.Name.get(), "Adler");
   for (int i = 5; i < 30; ++i) EXPECT_EQ(r.Name.data[i], 0);
   EXPECT_EQ(r.PLZ.len, 10);
@@ -155,8 +155,8 @@ TEST_F(DataFileTest, SpinnerTurnsEveryTwentyRecords) {
   std::string file = RecordBytes(store::HeaderRecord());
   for (int i = 0; i < 44; ++i) file += RecordBytes(Address("N" + std::to_string(i)));
   int turns = 0;
-  store::LoadAddresses(store::TheList, file, [&] { ++turns; });
-  EXPECT_EQ(store::AddressCount, 44);
+  store::LoadAddresses(list, file, [&] { ++turns; });
+  EXPECT_EQ(list.AddressCount, 44);
   EXPECT_EQ(turns, 3);  // before records 0, 20 and 40
 }
 
@@ -165,71 +165,71 @@ TEST_F(DataFileTest, AtMost9999AddressesAndTheRestIsReported) {
   const std::string header = RecordBytes(store::HeaderRecord());
   std::string file = header;
   for (int i = 0; i < 9999; ++i) file += one;
-  auto full = store::LoadAddresses(store::TheList, file);
-  EXPECT_EQ(store::AddressCount, 9999);
+  auto full = store::LoadAddresses(list, file);
+  EXPECT_EQ(list.AddressCount, 9999);
   EXPECT_FALSE(full.truncated);
 
   file += one;
-  auto over = store::LoadAddresses(store::TheList, file);
-  EXPECT_EQ(store::AddressCount, 9999);
+  auto over = store::LoadAddresses(list, file);
+  EXPECT_EQ(list.AddressCount, 9999);
   EXPECT_TRUE(over.truncated);
   EXPECT_EQ(over.recordsInFile, 10001);
 
   std::string headerless;
   for (int i = 0; i < 9999; ++i) headerless += one;
-  EXPECT_FALSE(store::LoadAddresses(store::TheList, headerless).truncated);
-  EXPECT_EQ(store::AddressCount, 9999);
+  EXPECT_FALSE(store::LoadAddresses(list, headerless).truncated);
+  EXPECT_EQ(list.AddressCount, 9999);
   headerless += one;
-  EXPECT_TRUE(store::LoadAddresses(store::TheList, headerless).truncated);
-  EXPECT_EQ(store::AddressCount, 9999);
+  EXPECT_TRUE(store::LoadAddresses(list, headerless).truncated);
+  EXPECT_EQ(list.AddressCount, 9999);
 }
 
 TEST_F(DataFileTest, TheStartOfALargeFileIsJudgedOnTheWholeFilesSize) {
   const std::string one = RecordBytes(Address("X"));
   std::string start = RecordBytes(store::HeaderRecord());
   for (size_t i = 1; i < store::kMaxFileRecords; ++i) start += one;  // what the reader reads at most
-  auto over = store::LoadAddresses(store::TheList, start, {}, uint64_t{1000000} * 464);
+  auto over = store::LoadAddresses(list, start, {}, uint64_t{1000000} * 464);
   EXPECT_EQ(over.status, store::LoadStatus::Ok);
   EXPECT_TRUE(over.truncated);
-  EXPECT_EQ(store::AddressCount, 9999);
+  EXPECT_EQ(list.AddressCount, 9999);
   EXPECT_EQ(over.recordsInFile, 1000000);
 
-  auto exact = store::LoadAddresses(store::TheList, start, {}, uint64_t{start.size()});
+  auto exact = store::LoadAddresses(list, start, {}, uint64_t{start.size()});
   EXPECT_FALSE(exact.truncated);
-  EXPECT_EQ(store::AddressCount, 9999);
+  EXPECT_EQ(list.AddressCount, 9999);
 
   // Torn at its far end: a read error, nothing loaded.
-  EXPECT_EQ(store::LoadAddresses(store::TheList, start, {}, uint64_t{1000000} * 464 + 3).status, store::LoadStatus::ReadError);
-  EXPECT_EQ(store::AddressCount, 0);
+  EXPECT_EQ(store::LoadAddresses(list, start, {}, uint64_t{1000000} * 464 + 3).status, store::LoadStatus::ReadError);
+  EXPECT_EQ(list.AddressCount, 0);
   // Fewer bytes than the size promises (the file shrank while read).
   const std::string few = RecordBytes(store::HeaderRecord()) + one + one;
-  EXPECT_EQ(store::LoadAddresses(store::TheList, few, {}, uint64_t{4} * 464).status, store::LoadStatus::ReadError);
-  EXPECT_EQ(store::AddressCount, 0);
-  EXPECT_EQ(store::LoadAddresses(store::TheList, few, {}, uint64_t{3} * 464).status, store::LoadStatus::Ok);
-  EXPECT_EQ(store::AddressCount, 2);
+  EXPECT_EQ(store::LoadAddresses(list, few, {}, uint64_t{4} * 464).status, store::LoadStatus::ReadError);
+  EXPECT_EQ(list.AddressCount, 0);
+  EXPECT_EQ(store::LoadAddresses(list, few, {}, uint64_t{3} * 464).status, store::LoadStatus::Ok);
+  EXPECT_EQ(list.AddressCount, 2);
 }
 
 TEST_F(DataFileTest, LoadSortsAndRebuildsJumpMarks) {
   store::AddressRecord z = Address(std::string("Ärger"_cp));
   store::SetJumpMark(z, 2);
   std::string file = RecordBytes(store::HeaderRecord()) + RecordBytes(z) + RecordBytes(Address("Zander"));
-  store::JumpMarks[4] = 9;
-  store::LoadAddresses(store::TheList, file);
-  EXPECT_EQ(store::Slot(1).Name.get(), "Zander");
-  EXPECT_EQ(store::JumpMarks[2], 2);
-  EXPECT_EQ(store::JumpMarks[4], 0);
+  list.JumpMarks[4] = 9;
+  store::LoadAddresses(list, file);
+  EXPECT_EQ(list.Slot(1).Name.get(), "Zander");
+  EXPECT_EQ(list.JumpMarks[2], 2);
+  EXPECT_EQ(list.JumpMarks[4], 0);
 }
 
 TEST_F(DataFileTest, NewListHoldsOneSampleAddress) {
-  store::StartNewList(store::TheList);
-  EXPECT_EQ(store::AddressCount, 1);
-  EXPECT_TRUE(store::DataModified);
-  EXPECT_EQ(store::Slot(1).Land.get(), "D");
-  EXPECT_FALSE(store::Slot(1).Name.empty());
-  EXPECT_TRUE(store::Slot(1).Telefon2.empty());
-  EXPECT_TRUE(store::Slot(1).Fax.empty());
-  EXPECT_TRUE(store::Slot(1).User2.empty());
-  EXPECT_TRUE(store::IsHeader(store::Slot(0)));
+  store::StartNewList(list);
+  EXPECT_EQ(list.AddressCount, 1);
+  EXPECT_TRUE(list.DataModified);
+  EXPECT_EQ(list.Slot(1).Land.get(), "D");
+  EXPECT_FALSE(list.Slot(1).Name.empty());
+  EXPECT_TRUE(list.Slot(1).Telefon2.empty());
+  EXPECT_TRUE(list.Slot(1).Fax.empty());
+  EXPECT_TRUE(list.Slot(1).User2.empty());
+  EXPECT_TRUE(store::IsHeader(list.Slot(0)));
 }
 
 }  // namespace

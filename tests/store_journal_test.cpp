@@ -47,10 +47,10 @@ class SideFiles : public ::testing::Test {
     ASSERT_NE(::mkdtemp(tmpl), nullptr);
     dir_ = tmpl;
     platform::SetProgramDir(dir_);
-    store::ReadOnlyMode = false;
+    list.ReadOnlyMode = false;
   }
   void TearDown() override {
-    store::ReadOnlyMode = false;
+    list.ReadOnlyMode = false;
     platform::SetProgramDir("");
     ::chmod(dir_.c_str(), 0700);
     fs::remove_all(dir_);
@@ -59,33 +59,33 @@ class SideFiles : public ::testing::Test {
 };
 
 TEST_F(SideFiles, JournalOfTheDefaultDataFileLivesInTheSideFileDirectory) {
-  store::DataFileName.clear();
-  EXPECT_EQ(store::JournalPath(store::TheList), dir_ + "/Pelk.$$$");
-  store::DataFileName = dir_ + "/Pelk.DAT";
-  EXPECT_EQ(store::JournalPath(store::TheList), dir_ + "/Pelk.$$$");
+  list.DataFileName.clear();
+  EXPECT_EQ(store::JournalPath(list), dir_ + "/Pelk.$$$");
+  list.DataFileName = dir_ + "/Pelk.DAT";
+  EXPECT_EQ(store::JournalPath(list), dir_ + "/Pelk.$$$");
   EXPECT_EQ(store::DeletedFilePath(), dir_ + "/DELETE.DAT");
   // The same file under another spelling of its path.
   ASSERT_TRUE(platform::ReplaceFileAtomically(dir_ + "/Pelk.DAT", ""));
-  store::DataFileName = dir_ + "/./Pelk.DAT";
-  EXPECT_EQ(store::JournalPath(store::TheList), dir_ + "/Pelk.$$$");
-  store::DataFileName.clear();
+  list.DataFileName = dir_ + "/./Pelk.DAT";
+  EXPECT_EQ(store::JournalPath(list), dir_ + "/Pelk.$$$");
+  list.DataFileName.clear();
 }
 
 TEST_F(SideFiles, AnotherDataFileHasAJournalOfItsOwnBesideIt) {
-  store::DataFileName = "/data/privat/Adressen.DAT";
-  EXPECT_EQ(store::JournalPath(store::TheList), "/data/privat/Adressen.DAT.$$$");
-  store::DataFileName = dir_ + "/sub/Pelk.DAT";
-  EXPECT_EQ(store::JournalPath(store::TheList), dir_ + "/sub/Pelk.DAT.$$$");
+  list.DataFileName = "/data/privat/Adressen.DAT";
+  EXPECT_EQ(store::JournalPath(list), "/data/privat/Adressen.DAT.$$$");
+  list.DataFileName = dir_ + "/sub/Pelk.DAT";
+  EXPECT_EQ(store::JournalPath(list), dir_ + "/sub/Pelk.DAT.$$$");
   EXPECT_EQ(store::DeletedFilePath(), dir_ + "/DELETE.DAT");  // deleted addresses stay together
-  store::DataFileName.clear();
+  list.DataFileName.clear();
 }
 
 TEST_F(SideFiles, AppendsWholeRecordsInOrderAndReadsThemBack) {
-  EXPECT_FALSE(store::JournalExists(store::TheList));
-  store::AppendJournal(store::TheList, Person("Meier", "Hans"));
-  store::AppendJournal(store::TheList, Person("Abel", "Eva"));
-  EXPECT_TRUE(store::JournalExists(store::TheList));
-  std::string bytes = ReadAll(store::JournalPath(store::TheList));
+  EXPECT_FALSE(store::JournalExists(list));
+  store::AppendJournal(list, Person("Meier", "Hans"));
+  store::AppendJournal(list, Person("Abel", "Eva"));
+  EXPECT_TRUE(store::JournalExists(list));
+  std::string bytes = ReadAll(store::JournalPath(list));
   ASSERT_EQ(bytes.size(), 2 * store::kRecordSize);
   EXPECT_EQ(bytes.substr(0, 464), Bytes(Person("Meier", "Hans")));  // no header, no separator
   auto records = store::JournalRecords(bytes);
@@ -97,10 +97,10 @@ TEST_F(SideFiles, AppendsWholeRecordsInOrderAndReadsThemBack) {
 
 TEST_F(SideFiles, TornRecordOfACrashIsCutBeforeTheNextAppendAndIgnoredWhenRead) {
   std::string torn = Bytes(Person("Meier", "Hans")) + Bytes(Person("Kurz", "Karl")).substr(0, 100);
-  ASSERT_TRUE(platform::ReplaceFileAtomically(store::JournalPath(store::TheList), torn));
+  ASSERT_TRUE(platform::ReplaceFileAtomically(store::JournalPath(list), torn));
   EXPECT_EQ(store::JournalRecords(torn).size(), 1u);
-  store::AppendJournal(store::TheList, Person("Abel", "Eva"));
-  std::string bytes = ReadAll(store::JournalPath(store::TheList));
+  store::AppendJournal(list, Person("Abel", "Eva"));
+  std::string bytes = ReadAll(store::JournalPath(list));
   ASSERT_EQ(bytes.size(), 2 * store::kRecordSize);
   auto records = store::JournalRecords(bytes);
   ASSERT_EQ(records.size(), 2u);
@@ -120,26 +120,26 @@ TEST_F(SideFiles, ReadRecordsAreNormalisedAndHeadersSkipped) {
 }
 
 TEST_F(SideFiles, DeleteJournalRemovesItAndAMissingOneIsNoError) {
-  store::AppendJournal(store::TheList, Person("Meier", "Hans"));
-  ::chmod(store::JournalPath(store::TheList).c_str(), 0444);  // read-only attribute left by someone
-  store::DeleteJournal(store::TheList);
-  EXPECT_FALSE(platform::FileExists(store::JournalPath(store::TheList)));
-  EXPECT_NO_THROW(store::DeleteJournal(store::TheList));
+  store::AppendJournal(list, Person("Meier", "Hans"));
+  ::chmod(store::JournalPath(list).c_str(), 0444);  // read-only attribute left by someone
+  store::DeleteJournal(list);
+  EXPECT_FALSE(platform::FileExists(store::JournalPath(list)));
+  EXPECT_NO_THROW(store::DeleteJournal(list));
 }
 
 TEST_F(SideFiles, ReadOnlyModeNeitherWritesNorDeletesTheOtherCopysJournal) {
-  store::AppendJournal(store::TheList, Person("Meier", "Hans"));
-  store::ReadOnlyMode = true;
-  store::AppendJournal(store::TheList, Person("Abel", "Eva"));
-  store::DeleteJournal(store::TheList);
-  EXPECT_EQ(ReadAll(store::JournalPath(store::TheList)).size(), store::kRecordSize);
+  store::AppendJournal(list, Person("Meier", "Hans"));
+  list.ReadOnlyMode = true;
+  store::AppendJournal(list, Person("Abel", "Eva"));
+  store::DeleteJournal(list);
+  EXPECT_EQ(ReadAll(store::JournalPath(list)).size(), store::kRecordSize);
 }
 
 TEST_F(SideFiles, AppendThatCannotOpenTheFileEndsWithARuntimeError) {
   // A directory in the journal's place cannot be opened for writing, even by root.
-  ASSERT_TRUE(fs::create_directory(store::JournalPath(store::TheList)));
+  ASSERT_TRUE(fs::create_directory(store::JournalPath(list)));
   try {
-    store::AppendJournal(store::TheList, Person("Meier", "Hans"));
+    store::AppendJournal(list, Person("Meier", "Hans"));
     FAIL() << "no runtime error";
   } catch (const platform::RuntimeError& e) {
     EXPECT_EQ(e.code, platform::DosErrorFromErrno(EISDIR, true));
@@ -157,7 +157,7 @@ TEST_F(SideFiles, DeletedAddressesOnlyGrowAndKeepTheFilesPermissions) {
   struct stat st {};
   ASSERT_EQ(::stat(store::DeletedFilePath().c_str(), &st), 0);
   EXPECT_EQ(st.st_mode & 0777, 0444u);
-  EXPECT_FALSE(platform::FileExists(store::JournalPath(store::TheList)));  // separate files
+  EXPECT_FALSE(platform::FileExists(store::JournalPath(list)));  // separate files
 }
 
 }  // namespace

@@ -26,12 +26,12 @@ struct Entry {
 
 class ListTest : public ::testing::Test {
  protected:
-  void SetUp() override { store::ResetList(store::TheList); }
-  void TearDown() override { store::ResetList(store::TheList); }
+  void SetUp() override { store::ResetList(list); }
+  void TearDown() override { store::ResetList(list); }
 
   static void Fill(const std::vector<Entry>& entries) {
-    store::ResetList(store::TheList);
-    store::Slots[0] = std::make_unique<store::AddressRecord>(store::HeaderRecord());
+    store::ResetList(list);
+    list.Slots[0] = std::make_unique<store::AddressRecord>(store::HeaderRecord());
     int32_t i = 0;
     for (const Entry& e : entries) {
       auto r = std::make_unique<store::AddressRecord>();
@@ -40,18 +40,18 @@ class ListTest : public ::testing::Test {
       r->Ort.set(e.ort);
       store::SetJumpMark(*r, e.mark);
       store::SetGruppen(*r, e.groups);
-      store::Slots[static_cast<size_t>(++i)] = std::move(r);
+      list.Slots[static_cast<size_t>(++i)] = std::move(r);
     }
-    store::AddressCount = i;
+    list.AddressCount = i;
   }
   static std::vector<std::string> Orte() {
     std::vector<std::string> out;
-    for (int32_t i = 1; i <= store::AddressCount; ++i) out.push_back(store::Slot(i).Ort.get());
+    for (int32_t i = 1; i <= list.AddressCount; ++i) out.push_back(list.Slot(i).Ort.get());
     return out;
   }
   static std::vector<std::string> Names() {
     std::vector<std::string> out;
-    for (int32_t i = 1; i <= store::AddressCount; ++i) out.push_back(store::Slot(i).Name.get());
+    for (int32_t i = 1; i <= list.AddressCount; ++i) out.push_back(list.Slot(i).Name.get());
     return out;
   }
 };
@@ -75,7 +75,7 @@ TEST_F(ListTest, EqualKeysComeOutInTheOrderOfTheClassicQuicksort) {
   // Traced by hand: the name pass gives A2 A1 B3 B1 B2, the first-name pass
   // (equal first names) then exchanges within each run: A1 A2 | B2 B1 B3.
   Fill({{"B", "x", "B1"}, {"A", "x", "A1"}, {"B", "x", "B2"}, {"A", "x", "A2"}, {"B", "x", "B3"}});
-  store::SortAddresses(store::TheList, 1, store::AddressCount);
+  store::SortAddresses(list, 1, list.AddressCount);
   EXPECT_EQ(Orte(), (std::vector<std::string>{"A1", "A2", "B2", "B1", "B3"}));
 }
 
@@ -109,7 +109,7 @@ TEST_F(ListTest, MatchesThePlainRecursiveSortOnManyEqualKeys) {
     for (int k = 0; k < n; ++k)
       entries.push_back({names[next() % 8], firsts[next() % 4], std::to_string(k)});
     Fill(entries);
-    store::SortAddresses(store::TheList, 1, n);
+    store::SortAddresses(list, 1, n);
 
     std::vector<std::pair<std::string, int>> ref(static_cast<size_t>(n) + 1);
     for (int k = 0; k < n; ++k)
@@ -216,15 +216,15 @@ TEST_F(ListTest, SortAndFindByInitialMatchTheirLiteralDescriptionOnRandomLists) 
       hi = lo + static_cast<int>(next() % static_cast<uint32_t>(n - lo + 1));
     }
     Literal literal;
-    for (int32_t i = 0; i <= n; ++i) literal.slots.push_back(&store::Slot(i));
+    for (int32_t i = 0; i <= n; ++i) literal.slots.push_back(&list.Slot(i));
     literal.SortAddresses(lo, hi);
     std::vector<std::string> expected;
     for (int k = 1; k <= n; ++k) expected.push_back(literal.slots[static_cast<size_t>(k)]->Ort.get());
 
-    store::SortAddresses(store::TheList, lo, hi);
+    store::SortAddresses(list, lo, hi);
     ASSERT_EQ(Orte(), expected) << "round " << round << " lo " << lo << " hi " << hi;
     for (uint8_t ch : initials)
-      ASSERT_EQ(store::FindByInitial(store::TheList, ch), literal.FindByInitial(ch)) << "round " << round << " ch " << int(ch);
+      ASSERT_EQ(store::FindByInitial(list, ch), literal.FindByInitial(ch)) << "round " << round << " ch " << int(ch);
   }
 }
 
@@ -235,129 +235,129 @@ TEST_F(ListTest, CaseAndUmlautsDoNotSeparateNamesAndFirstNamesDecide) {
         {std::string("ärger"_cp), "B", "4"},
         {std::string("Ärger"_cp), "A", "5"},
         {"adler", "c", "6"}});
-  store::SortAddresses(store::TheList, 1, store::AddressCount);
+  store::SortAddresses(list, 1, list.AddressCount);
   // Z before Ä/ä (0x8E sorts after Z); müller/MÜLLER are one key, ordered by first name.
   EXPECT_EQ(Orte(), (std::vector<std::string>{"6", "2", "1", "3", "5", "4"}));
 }
 
 TEST_F(ListTest, SortingASubRangeLeavesTheSlotsBeforeItAndNeverMovesTheHeader) {
   Fill({{"Z", "", "1"}, {"C", "", "2"}, {"B", "", "3"}, {"A", "", "4"}});
-  store::SortAddresses(store::TheList, 2, 4);
+  store::SortAddresses(list, 2, 4);
   EXPECT_EQ(Orte(), (std::vector<std::string>{"1", "4", "3", "2"}));
 
   // An address that carries the header's own name must stay an address.
   Fill({{std::string(store::kHeaderName), "", "addr"}});
-  store::SortAddresses(store::TheList, 1, 1);
-  EXPECT_TRUE(store::IsHeader(store::Slot(0)));
-  EXPECT_EQ(store::Slot(0).Ort.get(), "30");  // the header's own field
-  EXPECT_EQ(store::Slot(1).Ort.get(), "addr");
+  store::SortAddresses(list, 1, 1);
+  EXPECT_TRUE(store::IsHeader(list.Slot(0)));
+  EXPECT_EQ(list.Slot(0).Ort.get(), "30");  // the header's own field
+  EXPECT_EQ(list.Slot(1).Ort.get(), "addr");
 }
 
 TEST_F(ListTest, SortRebuildsJumpMarksAndTheLaterAddressWins) {
   Fill({{"D", "", "d", 3}, {"A", "", "a", 7}, {"C", "", "c", 3}, {"B", "", "b", 0}});
-  store::JumpMarks[5] = 2;  // stale entry, must be cleared
-  store::SortAddresses(store::TheList, 1, store::AddressCount);
+  list.JumpMarks[5] = 2;  // stale entry, must be cleared
+  store::SortAddresses(list, 1, list.AddressCount);
   ASSERT_EQ(Orte(), (std::vector<std::string>{"a", "b", "c", "d"}));
-  EXPECT_EQ(store::JumpMarks[7], 1);
-  EXPECT_EQ(store::JumpMarks[3], 4);  // c (3) and d (4) carry mark 3
-  EXPECT_EQ(store::JumpMarks[5], 0);
+  EXPECT_EQ(list.JumpMarks[7], 1);
+  EXPECT_EQ(list.JumpMarks[3], 4);  // c (3) and d (4) carry mark 3
+  EXPECT_EQ(list.JumpMarks[5], 0);
 }
 
 TEST_F(ListTest, InsertSortedPlacesByNameBlankFirstNameAndKeepsMarksTrue) {
   Fill({{"Adler", "Karl", "1", 2}, {"Meier", "Hans", "2"}, {"Zander", "Udo", "3", 4}});
-  store::SortAddresses(store::TheList, 1, 3);
+  store::SortAddresses(list, 1, 3);
   auto fresh = std::make_unique<store::AddressRecord>();
   fresh->Name.set("meier");
   fresh->Vorname.set("Anna");
   fresh->Ort.set("new");
-  store::Slots[4] = std::move(fresh);
-  store::AddressCount = 4;
-  EXPECT_EQ(store::InsertSorted(store::TheList), 2);
+  list.Slots[4] = std::move(fresh);
+  list.AddressCount = 4;
+  EXPECT_EQ(store::InsertSorted(list), 2);
   EXPECT_EQ(Orte(), (std::vector<std::string>{"1", "new", "2", "3"}));
-  EXPECT_EQ(store::JumpMarks[2], 1);
-  EXPECT_EQ(store::JumpMarks[4], 4);  // Zander moved from 3 to 4
+  EXPECT_EQ(list.JumpMarks[2], 1);
+  EXPECT_EQ(list.JumpMarks[4], 4);  // Zander moved from 3 to 4
 
   // Beyond every key: stays last.
   auto last = std::make_unique<store::AddressRecord>();
   last->Name.set(std::string("Öztürk"_cp));
-  store::Slots[5] = std::move(last);
-  store::AddressCount = 5;
-  EXPECT_EQ(store::InsertSorted(store::TheList), 5);
+  list.Slots[5] = std::move(last);
+  list.AddressCount = 5;
+  EXPECT_EQ(store::InsertSorted(list), 5);
 }
 
 TEST_F(ListTest, RemoveCurrentAddressShiftsTheRestDown) {
   Fill({{"A", "", "1"}, {"B", "", "2", 6}, {"C", "", "3", 1}});
-  store::SortAddresses(store::TheList, 1, 3);
-  store::CurrentIndex = 2;
-  ASSERT_TRUE(store::RemoveCurrentAddress(store::TheList));
-  EXPECT_EQ(store::AddressCount, 2);
+  store::SortAddresses(list, 1, 3);
+  list.CurrentIndex = 2;
+  ASSERT_TRUE(store::RemoveCurrentAddress(list));
+  EXPECT_EQ(list.AddressCount, 2);
   EXPECT_EQ(Orte(), (std::vector<std::string>{"1", "3"}));
-  EXPECT_EQ(store::Slots[3], nullptr);
-  EXPECT_EQ(store::JumpMarks[6], 0);  // went with its address
-  EXPECT_EQ(store::JumpMarks[1], 2);
-  store::CurrentIndex = 3;
-  EXPECT_FALSE(store::RemoveCurrentAddress(store::TheList));
-  EXPECT_EQ(store::AddressCount, 2);
+  EXPECT_EQ(list.Slots[3], nullptr);
+  EXPECT_EQ(list.JumpMarks[6], 0);  // went with its address
+  EXPECT_EQ(list.JumpMarks[1], 2);
+  list.CurrentIndex = 3;
+  EXPECT_FALSE(store::RemoveCurrentAddress(list));
+  EXPECT_EQ(list.AddressCount, 2);
 }
 
 TEST_F(ListTest, FindByInitialIgnoresAsciiCaseButNotUmlauts) {
   Fill({{"Adler", ""}, {"bauer", ""}, {"Maier", ""}, {"meier", ""}, {"Mohr", ""}, {"Zander", ""},
         {std::string("Ärger"_cp), ""}, {std::string("Öl"_cp), ""}});
-  store::SortAddresses(store::TheList, 1, store::AddressCount);
-  ASSERT_EQ(store::Slot(3).Name.get(), "Maier");
-  EXPECT_EQ(store::FindByInitial(store::TheList, 'm'), 3);
-  EXPECT_EQ(store::FindByInitial(store::TheList, 'M'), 3);
-  EXPECT_EQ(store::FindByInitial(store::TheList, 'B'), 2);
-  EXPECT_EQ(store::FindByInitial(store::TheList, 'a'), 1);
-  EXPECT_EQ(store::FindByInitial(store::TheList, 'q'), 0);
-  EXPECT_EQ(store::FindByInitial(store::TheList, 0x8E), 7);  // Ä
-  EXPECT_EQ(store::FindByInitial(store::TheList, 0x84), 0);  // ä is not upper-cased here
-  EXPECT_EQ(store::FindByInitial(store::TheList, 0x94), 0);  // ö
-  store::ResetList(store::TheList);
-  EXPECT_EQ(store::FindByInitial(store::TheList, 'A'), 0);
+  store::SortAddresses(list, 1, list.AddressCount);
+  ASSERT_EQ(list.Slot(3).Name.get(), "Maier");
+  EXPECT_EQ(store::FindByInitial(list, 'm'), 3);
+  EXPECT_EQ(store::FindByInitial(list, 'M'), 3);
+  EXPECT_EQ(store::FindByInitial(list, 'B'), 2);
+  EXPECT_EQ(store::FindByInitial(list, 'a'), 1);
+  EXPECT_EQ(store::FindByInitial(list, 'q'), 0);
+  EXPECT_EQ(store::FindByInitial(list, 0x8E), 7);  // Ä
+  EXPECT_EQ(store::FindByInitial(list, 0x84), 0);  // ä is not upper-cased here
+  EXPECT_EQ(store::FindByInitial(list, 0x94), 0);  // ö
+  store::ResetList(list);
+  EXPECT_EQ(store::FindByInitial(list, 'A'), 0);
 }
 
 TEST_F(ListTest, FindByPrefixJoinsNameAndFirstNameAndHonoursTheGroups) {
   Fill({{"Meier", "Anton", "1", 0, 0x1}, {"Meier", "Hans", "2", 0, 0x2}, {"Meierhans", "", "3", 0, 0x4},
         {"Rarir", "Rudi", "4"}, {"Adler", "", "5"}});
-  store::SortAddresses(store::TheList, 1, store::AddressCount);
+  store::SortAddresses(list, 1, list.AddressCount);
   auto orte = Orte();
   auto at = [&](const std::string& ort) {
     for (size_t i = 0; i < orte.size(); ++i)
       if (orte[i] == ort) return static_cast<int32_t>(i + 1);
     return 0;
   };
-  EXPECT_EQ(store::FindByPrefix(store::TheList, "meierha"), at("2"));
-  EXPECT_EQ(store::FindByPrefix(store::TheList, "MEIER"), at("1"));
-  EXPECT_EQ(store::FindByPrefix(store::TheList, "meier ha"), 0);  // no blank between the two
-  EXPECT_EQ(store::FindByPrefix(store::TheList, "rarirru"), at("4"));
-  EXPECT_EQ(store::FindByPrefix(store::TheList, ""), 0);
-  EXPECT_EQ(store::FindByPrefix(store::TheList, "x"), 0);
+  EXPECT_EQ(store::FindByPrefix(list, "meierha"), at("2"));
+  EXPECT_EQ(store::FindByPrefix(list, "MEIER"), at("1"));
+  EXPECT_EQ(store::FindByPrefix(list, "meier ha"), 0);  // no blank between the two
+  EXPECT_EQ(store::FindByPrefix(list, "rarirru"), at("4"));
+  EXPECT_EQ(store::FindByPrefix(list, ""), 0);
+  EXPECT_EQ(store::FindByPrefix(list, "x"), 0);
 
-  store::GroupFilter = 0x4;  // group 3 only
-  EXPECT_EQ(store::FindByPrefix(store::TheList, "meierha"), at("3"));
-  store::GroupFilter = 0x8;
-  EXPECT_EQ(store::FindByPrefix(store::TheList, "meier"), 0);
-  store::GroupFilter = store::kGroupAllBit;
-  EXPECT_EQ(store::FindByPrefix(store::TheList, "meier"), at("1"));
+  list.GroupFilter = 0x4;  // group 3 only
+  EXPECT_EQ(store::FindByPrefix(list, "meierha"), at("3"));
+  list.GroupFilter = 0x8;
+  EXPECT_EQ(store::FindByPrefix(list, "meier"), 0);
+  list.GroupFilter = store::kGroupAllBit;
+  EXPECT_EQ(store::FindByPrefix(list, "meier"), at("1"));
 }
 
 TEST_F(ListTest, FindOwnAddressTakesTheLowestIndex) {
   Fill({{"A", ""}, {"B", ""}, {"C", ""}});
-  EXPECT_EQ(store::FindOwnAddress(store::TheList), 0);
-  store::SetOwnAddress(store::Slot(3), true);
-  store::SetOwnAddress(store::Slot(2), true);
-  EXPECT_EQ(store::FindOwnAddress(store::TheList), 2);
-  store::SetOwnAddress(store::Slot(2), false);
-  EXPECT_EQ(store::FindOwnAddress(store::TheList), 3);
+  EXPECT_EQ(store::FindOwnAddress(list), 0);
+  store::SetOwnAddress(list.Slot(3), true);
+  store::SetOwnAddress(list.Slot(2), true);
+  EXPECT_EQ(store::FindOwnAddress(list), 2);
+  store::SetOwnAddress(list.Slot(2), false);
+  EXPECT_EQ(store::FindOwnAddress(list), 3);
 }
 
 TEST_F(ListTest, ReleaseFreesTheListTheHeaderAndANewRecordNotCountedYet) {
   Fill({{"A", ""}, {"B", ""}});
-  store::Slots[3] = std::make_unique<store::AddressRecord>();
-  store::ReleaseAddresses(store::TheList);
-  EXPECT_EQ(store::AddressCount, 0);
-  for (size_t i = 0; i <= 3; ++i) EXPECT_EQ(store::Slots[i], nullptr) << i;
+  list.Slots[3] = std::make_unique<store::AddressRecord>();
+  store::ReleaseAddresses(list);
+  EXPECT_EQ(list.AddressCount, 0);
+  for (size_t i = 0; i <= 3; ++i) EXPECT_EQ(list.Slots[i], nullptr) << i;
 }
 
 TEST(RecordTest, KennungAndGruppenHelpers) {

@@ -38,8 +38,8 @@ class CallerJump : public tuitest::ScreenTest {
     peek = clock.get();
     platform::SetClock(std::move(clock));
     // The list the main screen shows.
-    list = &store::TheList;
-    store::ResetList(store::TheList);
+    list = &list;
+    store::ResetList(list);
     list->Slots[0] = std::make_unique<store::AddressRecord>(store::HeaderRecord());
     const char* names[][3] = {{"Adam", "Anton", "0301"}, {"Bauer", "Berta", "030 / 123 45-67"}, {"Meier", "Hans", ""}};
     for (int i = 0; i < 3; ++i) {
@@ -54,7 +54,7 @@ class CallerJump : public tuitest::ScreenTest {
   }
   void TearDown() override {
     tel::SetLastCaller("");
-    store::ResetList(store::TheList);
+    store::ResetList(list);
     tuitest::ScreenTest::TearDown();
   }
 

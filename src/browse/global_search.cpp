@@ -1,5 +1,6 @@
 #include "browse/global_search.h"
 
+#include <algorithm>
 #include <array>
 
 #include "browse/wildcard.h"
@@ -36,6 +37,13 @@ constexpr std::array<FieldView, edit::kFormFields> kFields = {
     &View<&R::Fax>,       &View<&R::Geboren>,   &View<&R::eMail>,     &View<&R::User0>,
     &View<&R::User1>,     &View<&R::User2>,
 };
+
+// CollationChar of every byte, looked up instead of computed in the walk.
+constexpr std::array<uint8_t, 256> kRaised = [] {
+  std::array<uint8_t, 256> t{};
+  for (int b = 0; b < 256; ++b) t[size_t(b)] = platform::RaiseLetter(uint8_t(b));
+  return t;
+}();
 
 // The word as the box offers it again: without one leading and one trailing star.
 std::string Unframed(std::string word) {
@@ -86,17 +94,18 @@ void GlobalSearch(store::AddressList& list) {
 }
 
 bool SearchAddresses(store::AddressList& list, std::string_view pattern, const SearchHit& onHit) {
-  // One buffer for the upper-cased fields: the walk over a full list must not
-  // allocate per field.
-  std::string key;
-  key.reserve(256);
+  // One buffer for the upper-cased fields (at most 255 characters each): the
+  // walk over a full list must not allocate per field.
+  char key[256];
   for (int32_t i = 1; i <= list.AddressCount; ++i) {
+    const store::AddressRecord& r = list.Slot(i);
     for (int f = 0; f < edit::kFormFields; ++f) {
-      const std::string_view text = kFields[size_t(f)](list.Slot(i));
-      key.assign(text);
-      for (char& c : key) c = store::CollationChar(c);
-      if (WildcardDistance(1, pattern, key) != 0) continue;
-      if (!onHit(i, f, key)) return false;
+      const std::string_view text = kFields[size_t(f)](r);
+      const size_t n = std::min(text.size(), sizeof key);
+      for (size_t j = 0; j < n; ++j) key[j] = static_cast<char>(kRaised[static_cast<uint8_t>(text[j])]);
+      const std::string_view upper(key, n);
+      if (WildcardDistance(1, pattern, upper) != 0) continue;
+      if (!onHit(i, f, upper)) return false;
     }
   }
   tui::Beep();

@@ -42,7 +42,6 @@ bool WaitForKey(int ms) {
 }  // namespace
 
 void ScreenSaver(store::AddressList& list) {
-  (void)list;
   core::StopClock();
   tui::CloseAllWindows();
   tui::SetTextAttr(0x07);

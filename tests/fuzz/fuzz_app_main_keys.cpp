@@ -31,6 +31,8 @@
 namespace {
 
 std::string g_dir;
+// The list of the main screen, kept from run to run.
+store::AddressList g_list;
 
 void SetupOnce() {
   g_dir = fuzzsetup::PreparePelk();
@@ -44,13 +46,13 @@ void SetupOnce() {
 }
 
 void Clear() {
-  fuzzsetup::ClearList(64);
-  store::GroupFilter = store::kAllGroups;
+  fuzzsetup::ClearList(g_list, 64);
+  g_list.GroupFilter = store::kAllGroups;
 }
 
 void Fill() {
   Clear();
-  store::Slots[0] = std::make_unique<store::AddressRecord>(store::HeaderRecord());
+  g_list.Slots[0] = std::make_unique<store::AddressRecord>(store::HeaderRecord());
   const char* names[] = {"Adam", "Berta", "Cesar", "Meier", "Muster", "Zander"};
   int i = 0;
   for (const char* n : names) {
@@ -58,28 +60,28 @@ void Fill() {
     r->Name.assign_clean(n);
     r->Vorname.assign_clean("X");
     store::SetGruppen(*r, static_cast<uint32_t>(i % 3));
-    store::Slots[static_cast<size_t>(++i)] = std::move(r);
+    g_list.Slots[static_cast<size_t>(++i)] = std::move(r);
   }
-  store::AddressCount = i;
-  store::SetOwnAddress(store::Slot(2), true);
-  store::SetJumpMark(store::Slot(3), 4);
-  store::RebuildJumpMarks(store::TheList);
-  store::CurrentIndex = 1;
-  store::OwnAddressIndex = 2;
-  store::DataFileName = g_dir + "Pelk.DAT";
+  g_list.AddressCount = i;
+  store::SetOwnAddress(g_list.Slot(2), true);
+  store::SetJumpMark(g_list.Slot(3), 4);
+  store::RebuildJumpMarks(g_list);
+  g_list.CurrentIndex = 1;
+  g_list.OwnAddressIndex = 2;
+  g_list.DataFileName = g_dir + "Pelk.DAT";
 }
 
 void Check() {
-  if (store::AddressCount < 0 || store::AddressCount > store::MaxAddresses) std::abort();
-  if (store::AddressCount > 0 && (store::CurrentIndex < 1 || store::CurrentIndex > store::AddressCount))
+  if (g_list.AddressCount < 0 || g_list.AddressCount > store::MaxAddresses) std::abort();
+  if (g_list.AddressCount > 0 && (g_list.CurrentIndex < 1 || g_list.CurrentIndex > g_list.AddressCount))
     std::abort();
   for (int n = 1; n <= 7; ++n) {
-    const int j = store::JumpMarks[static_cast<size_t>(n)];
-    if (j < 0 || j > store::AddressCount) std::abort();
-    if (j > 0 && store::JumpMarkOf(store::Slot(j)) != n) std::abort();
+    const int j = g_list.JumpMarks[static_cast<size_t>(n)];
+    if (j < 0 || j > g_list.AddressCount) std::abort();
+    if (j > 0 && store::JumpMarkOf(g_list.Slot(j)) != n) std::abort();
   }
-  screen::ComputeAllGroupStats();
-  if (screen::GroupStats[10].count != store::AddressCount) std::abort();
+  screen::ComputeAllGroupStats(g_list);
+  if (screen::GroupStats[10].count != g_list.AddressCount) std::abort();
 }
 
 }  // namespace
@@ -92,18 +94,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   tui::InitScreen();
   tui::ApplyColors(tui::kDefaultColors);
   tui::SetLanguage(size > 0 && (data[0] & 1) ? tui::Language::English : tui::Language::German);
-  store::ReadOnlyMode = size > 0 && (data[0] & 2);
+  g_list.ReadOnlyMode = size > 0 && (data[0] & 2);
   Fill();
   if (size > 0 && (data[0] & 4)) {
     // A data file of only its header: no address at all.
-    for (int i = 1; i <= store::AddressCount; ++i) store::Slots[static_cast<size_t>(i)].reset();
-    store::AddressCount = 0;
-    store::OwnAddressIndex = 0;
-    store::JumpMarks.fill(0);
+    for (int i = 1; i <= g_list.AddressCount; ++i) g_list.Slots[static_cast<size_t>(i)].reset();
+    g_list.AddressCount = 0;
+    g_list.OwnAddressIndex = 0;
+    g_list.JumpMarks.fill(0);
   }
-  screen::ComputeAllGroupStats();
+  screen::ComputeAllGroupStats(g_list);
   screen::DrawAddressWindow();
-  screen::ShowAddress(1, tui::Color(tui::kScreenColor));
+  screen::ShowAddress(g_list, 1, tui::Color(tui::kScreenColor));
   const size_t n = size > 32 ? 32 : size;
   for (size_t i = 1; i < n; ++i) {
     con->Key(data[i]);
@@ -111,7 +113,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   }
   try {
     while (con->PendingScript() > 0) {
-      const bool quit = app::HandleKey(tui::ReadKey());
+      const bool quit = app::HandleKey(g_list, tui::ReadKey());
       tui::FlushKeys();
       Check();
       if (quit) break;
@@ -120,7 +122,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   }
   Check();
   tui::CloseAllWindows();
-  store::DeleteJournal(store::TheList);
+  store::DeleteJournal(g_list);
   Clear();
   platform::SetConsole(nullptr);
   return 0;

@@ -27,7 +27,7 @@ using namespace platform::literals;
 constexpr std::string_view kNames[] = {"Adam"_cp, "Meier"_cp, "Müller"_cp, "Zander"_cp};
 
 void Fill(store::AddressList& list) {
-  fuzzsetup::ClearList(8);
+  fuzzsetup::ClearList(list, 8);
   list.Slots[0] = std::make_unique<store::AddressRecord>(store::HeaderRecord());
   int i = 0;
   for (std::string_view n : kNames) {
@@ -60,16 +60,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   platform::SetConsole(std::move(owned));
   tui::InitScreen();
   tui::ApplyColors(tui::kDefaultColors);
-  store::AddressList& list = store::TheList;
+  static store::AddressList list;  // kept from run to run
   const uint8_t mode = data[0];
   tui::SetLanguage(mode & 1 ? tui::Language::English : tui::Language::German);
   core::TheConfig().SEARCHSTR = (mode >> 1) & 1;
   const uint32_t filters[4] = {store::kAllGroups, 0x1, 0x6, 0x100};
   list.GroupFilter = filters[(mode >> 2) & 3];
   Fill(list);
-  screen::ComputeAllGroupStats();
+  screen::ComputeAllGroupStats(list);
   screen::DrawAddressWindow();
-  screen::ShowAddress(list.CurrentIndex, tui::Color(tui::kScreenColor));
+  screen::ShowAddress(list, list.CurrentIndex, tui::Color(tui::kScreenColor));
 
   const size_t n = size > 201 ? 201 : size;
   for (size_t i = 1; i < n; ++i) {
@@ -94,6 +94,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string& word = browse::Search().LastSearchWord;
   if (!Upper(word) || word.size() > 42) std::abort();
   tui::CloseAllWindows();
-  fuzzsetup::ClearList(8);
+  fuzzsetup::ClearList(list, 8);
   return 0;
 }

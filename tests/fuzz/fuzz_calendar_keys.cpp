@@ -26,8 +26,11 @@
 
 namespace {
 
-// The list the commands work on.
-store::AddressList& List() { return store::TheList; }
+// The list the commands work on, kept from run to run.
+store::AddressList& List() {
+  static store::AddressList list;
+  return list;
+}
 
 // Frees the few slots these runs use (a full reset would walk all 10000).
 void Clear() {
@@ -80,7 +83,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   platform::TheFakeClock()->SetLocal(today);
   Fill(std::string(reinterpret_cast<const char*>(data + 4), 10), today);
   screen::DrawAddressWindow();
-  screen::ShowAddress(List().CurrentIndex, tui::Color(tui::kScreenColor));
+  screen::ShowAddress(List(), List().CurrentIndex, tui::Color(tui::kScreenColor));
 
   const size_t n = size > 214 ? 214 : size;
   for (size_t i = 14; i < n; ++i) {

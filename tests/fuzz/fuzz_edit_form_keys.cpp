@@ -34,6 +34,8 @@
 namespace {
 
 std::string g_dir;
+// The list the form works on, kept from run to run.
+store::AddressList g_list;
 
 void SetupOnce() {
   g_dir = fuzzsetup::PreparePelk();
@@ -42,12 +44,12 @@ void SetupOnce() {
 }
 
 void Clear() {
-  fuzzsetup::ClearList(16);
+  fuzzsetup::ClearList(g_list, 16);
 }
 
 void Fill() {
   Clear();
-  store::Slots[0] = std::make_unique<store::AddressRecord>(store::HeaderRecord());
+  g_list.Slots[0] = std::make_unique<store::AddressRecord>(store::HeaderRecord());
   const char* names[] = {"Adam", "Meier", "Zander"};
   int i = 0;
   for (const char* n : names) {
@@ -56,15 +58,15 @@ void Fill() {
     r->Vorname.assign_clean("X");
     r->Geboren.assign_clean("01.02.1970");
     store::SetGruppen(*r, static_cast<uint32_t>(1 << i));
-    store::Slots[static_cast<size_t>(++i)] = std::move(r);
+    g_list.Slots[static_cast<size_t>(++i)] = std::move(r);
   }
-  store::AddressCount = i;
-  store::SetOwnAddress(store::Slot(2), true);
-  store::SetJumpMark(store::Slot(3), 4);
-  store::RebuildJumpMarks(store::TheList);
-  store::CurrentIndex = 2;
-  store::OwnAddressIndex = 2;
-  store::DataFileName = g_dir + "Pelk.DAT";
+  g_list.AddressCount = i;
+  store::SetOwnAddress(g_list.Slot(2), true);
+  store::SetJumpMark(g_list.Slot(3), 4);
+  store::RebuildJumpMarks(g_list);
+  g_list.CurrentIndex = 2;
+  g_list.OwnAddressIndex = 2;
+  g_list.DataFileName = g_dir + "Pelk.DAT";
 }
 
 template <size_t N>
@@ -74,14 +76,14 @@ void CheckText(const store::PString<N>& s) {
 
 void Check(int32_t countBefore, bool add) {
   // Enter never adds; Ins adds one address or none.
-  const bool added = store::AddressCount == countBefore + 1;
-  if (store::AddressCount != countBefore && !(add && added)) std::abort();
-  if (store::CurrentIndex < 1 || store::CurrentIndex > store::AddressCount) std::abort();
-  if (store::Slots[static_cast<size_t>(store::AddressCount) + 1]) std::abort();
+  const bool added = g_list.AddressCount == countBefore + 1;
+  if (g_list.AddressCount != countBefore && !(add && added)) std::abort();
+  if (g_list.CurrentIndex < 1 || g_list.CurrentIndex > g_list.AddressCount) std::abort();
+  if (g_list.Slots[static_cast<size_t>(g_list.AddressCount) + 1]) std::abort();
   int own = 0;
-  for (int32_t i = 1; i <= store::AddressCount; ++i) {
-    if (!store::Slots[static_cast<size_t>(i)]) std::abort();
-    const store::AddressRecord& r = store::Slot(i);
+  for (int32_t i = 1; i <= g_list.AddressCount; ++i) {
+    if (!g_list.Slots[static_cast<size_t>(i)]) std::abort();
+    const store::AddressRecord& r = g_list.Slot(i);
     CheckText(r.Name), CheckText(r.Vorname), CheckText(r.Strasse), CheckText(r.PLZ), CheckText(r.Ort);
     CheckText(r.Land), CheckText(r.Telefon1), CheckText(r.Telefon2), CheckText(r.Telefon3);
     CheckText(r.TelefonK1), CheckText(r.TelefonK2), CheckText(r.TelefonK3), CheckText(r.Fax);
@@ -93,8 +95,8 @@ void Check(int32_t countBefore, bool add) {
     own += store::IsOwnAddress(r);
   }
   if (own > 1) std::abort();
-  if (store::OwnAddressIndex != store::FindOwnAddress(store::TheList)) std::abort();
-  if (added && store::Slot(store::CurrentIndex).Name.view().empty()) std::abort();
+  if (g_list.OwnAddressIndex != store::FindOwnAddress(g_list)) std::abort();
+  if (added && g_list.Slot(g_list.CurrentIndex).Name.view().empty()) std::abort();
   if (tui::WindowDepth() != 1) std::abort();
 }
 
@@ -114,12 +116,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   core::TheConfig().SOFORTSICHERN = mode & 4;
   const bool add = mode & 8;
   const uint32_t filters[4] = {store::kAllGroups, store::kAllGroups | 0x2, 0x1, 0x6};
-  store::GroupFilter = filters[(mode >> 4) & 3];
+  g_list.GroupFilter = filters[(mode >> 4) & 3];
   tui::FieldEditor().InsertMode = mode & 0x40;
   Fill();
-  screen::ComputeAllGroupStats();
+  screen::ComputeAllGroupStats(g_list);
   screen::DrawAddressWindow();
-  screen::ShowAddress(store::CurrentIndex, tui::Color(tui::kScreenColor));
+  screen::ShowAddress(g_list, g_list.CurrentIndex, tui::Color(tui::kScreenColor));
 
   const size_t n = size > 201 ? 201 : size;
   for (size_t i = 1; i < n; ++i) {
@@ -134,12 +136,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     con->Key('N');
     con->Pause(1);
   }
-  const int32_t countBefore = store::AddressCount;
+  const int32_t countBefore = g_list.AddressCount;
   try {
     if (add)
-      edit::NewAddress();
+      edit::NewAddress(g_list);
     else
-      edit::EditAddress();
+      edit::EditAddress(g_list);
     Check(countBefore, add);
   } catch (const platform::ScriptExhausted&) {
     std::abort();  // the form never ended

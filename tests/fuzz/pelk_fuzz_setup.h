@@ -50,15 +50,15 @@ inline const std::string& PreparePelk() {
   return ScratchDir();
 }
 
-// Frees the first n slots; these targets never hold more records, and a full
-// reset would walk all 10000 slots every run.
-inline void ClearList(size_t n) {
-  for (size_t i = 0; i < n; ++i) store::Slots[i].reset();
-  store::AddressCount = 0;
-  store::CurrentIndex = 0;
-  store::OwnAddressIndex = 0;
-  store::DataModified = false;
-  store::JumpMarks.fill(0);
+// Frees the first n slots of the list; these targets never hold more
+// records, and a full reset would walk all 10000 slots every run.
+inline void ClearList(store::AddressList& list, size_t n) {
+  for (size_t i = 0; i < n; ++i) list.Slots[i].reset();
+  list.AddressCount = 0;
+  list.CurrentIndex = 0;
+  list.OwnAddressIndex = 0;
+  list.DataModified = false;
+  list.JumpMarks.fill(0);
 }
 
 }  // namespace fuzzsetup

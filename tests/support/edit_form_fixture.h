@@ -67,7 +67,7 @@ class EditFormTest : public ::testing::Test {
     tui::SetLanguage(tui::Language::German);
     tui::SetSoundOn(true);
     tui::FieldEditor() = tui::FieldEditorState{};
-    dir = testsupport::MakePelkScratch("edit");
+    dir = testsupport::MakePelkScratch("edit", list);
     edit::InstallFieldEditorHooks();
   }
   void TearDown() override {
@@ -75,13 +75,13 @@ class EditFormTest : public ::testing::Test {
     tui::CloseAllWindows();
     platform::SetClock(nullptr);
     platform::SetConsole(nullptr);
-    testsupport::RemovePelkScratch(dir);
+    testsupport::RemovePelkScratch(dir, list);
   }
 
   // The addresses in sorted order; the main screen shows the first.
   void SetList(std::initializer_list<Person> people) {
-    store::ResetList(store::TheList);
-    store::Slots[0] = std::make_unique<store::AddressRecord>(store::HeaderRecord());
+    store::ResetList(list);
+    list.Slots[0] = std::make_unique<store::AddressRecord>(store::HeaderRecord());
     int32_t i = 0;
     for (const Person& p : people) {
       auto r = std::make_unique<store::AddressRecord>();
@@ -89,14 +89,14 @@ class EditFormTest : public ::testing::Test {
       r->Vorname.assign_clean(p.vorname);
       store::SetGruppen(*r, p.groups);
       store::SetOwnAddress(*r, p.own);
-      store::Slots[size_t(++i)] = std::move(r);
+      list.Slots[size_t(++i)] = std::move(r);
     }
-    store::AddressCount = i;
-    store::CurrentIndex = 1;
-    store::OwnAddressIndex = store::FindOwnAddress(store::TheList);
-    screen::ComputeAllGroupStats();
+    list.AddressCount = i;
+    list.CurrentIndex = 1;
+    list.OwnAddressIndex = store::FindOwnAddress(list);
+    screen::ComputeAllGroupStats(list);
     screen::DrawAddressWindow();
-    screen::ShowAddress(1, tui::Color(tui::kScreenColor));
+    screen::ShowAddress(list, 1, tui::Color(tui::kScreenColor));
   }
 
   // Keys: text as typed, then the listed keys.
@@ -125,7 +125,7 @@ class EditFormTest : public ::testing::Test {
     con->Pause(5);
   }
 
-  store::AddressRecord& Current() { return store::Slot(store::CurrentIndex); }
+  store::AddressRecord& Current() { return list.Slot(list.CurrentIndex); }
   // Address window inside (1,1) is screen (7,5).
   std::string Inside(int x, int y, int n) const { return con->Text(6 + x, 4 + y, n); }
   uint8_t InsideAttr(int x, int y) const { return con->AttrAt(6 + x, 4 + y); }
@@ -144,6 +144,7 @@ class EditFormTest : public ::testing::Test {
 
   SnoopConsole* con = nullptr;
   std::string dir;
+  store::AddressList list;
 };
 
 }  // namespace edittest

@@ -1,6 +1,6 @@
 // A fresh program directory for tests that run Pelk's commands: the side
 // files, the log and the data file go there, the defaults are loaded, the
-// list is empty and no background work is pending.
+// test's list is empty and no background work is pending.
 #pragma once
 
 #include <stdlib.h>
@@ -18,7 +18,7 @@
 namespace testsupport {
 
 // Returns the directory, with a trailing '/'.
-inline std::string MakePelkScratch(const char* tag) {
+inline std::string MakePelkScratch(const char* tag, store::AddressList& list) {
   std::string templ = std::string("/tmp/pelk-") + tag + "-XXXXXX";
   std::string dir = ::mkdtemp(templ.data()) ? templ + "/" : std::string("/tmp/");
   platform::SetProgramDir(dir);
@@ -26,14 +26,14 @@ inline std::string MakePelkScratch(const char* tag) {
   core::LogOn = true;
   core::BackupDone = true;
   core::ExportDone = true;
-  store::ResetList(store::TheList);
-  store::ReadOnlyMode = false;
-  store::DataFileName = dir + "Pelk.DAT";
+  store::ResetList(list);
+  list.ReadOnlyMode = false;
+  list.DataFileName = dir + "Pelk.DAT";
   return dir;
 }
 
-inline void RemovePelkScratch(const std::string& dir) {
-  store::ResetList(store::TheList);
+inline void RemovePelkScratch(const std::string& dir, store::AddressList& list) {
+  store::ResetList(list);
   std::error_code ec;
   if (dir != "/tmp/") std::filesystem::remove_all(dir, ec);
 }

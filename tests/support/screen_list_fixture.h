@@ -44,34 +44,34 @@ class ListScreenTest : public tuitest::ScreenTest {
  protected:
   void SetUp() override {
     tuitest::ScreenTest::SetUp();
-    dir = testsupport::MakePelkScratch("screen");
+    dir = testsupport::MakePelkScratch("screen", list);
   }
   void TearDown() override {
-    store::ResetList(store::TheList);
+    store::ResetList(list);
     tuitest::ScreenTest::TearDown();
-    testsupport::RemovePelkScratch(dir);
+    testsupport::RemovePelkScratch(dir, list);
   }
 
   // Addresses in the given (already sorted) order, slot 0 the header.
   void SetList(std::initializer_list<Person> people) {
-    store::ResetList(store::TheList);
-    store::Slots[0] = std::make_unique<store::AddressRecord>(store::HeaderRecord());
+    store::ResetList(list);
+    list.Slots[0] = std::make_unique<store::AddressRecord>(store::HeaderRecord());
     int32_t i = 0;
-    for (const Person& p : people) store::Slots[static_cast<size_t>(++i)] = MakeRecord(p.name, p.vorname, p.groups);
-    store::AddressCount = i;
-    store::CurrentIndex = 1;
+    for (const Person& p : people) list.Slots[static_cast<size_t>(++i)] = MakeRecord(p.name, p.vorname, p.groups);
+    list.AddressCount = i;
+    list.CurrentIndex = 1;
   }
   // n addresses "A0001" … in order, none in a group.
   void SetNumberedList(int n) {
-    store::ResetList(store::TheList);
-    store::Slots[0] = std::make_unique<store::AddressRecord>(store::HeaderRecord());
+    store::ResetList(list);
+    list.Slots[0] = std::make_unique<store::AddressRecord>(store::HeaderRecord());
     for (int i = 1; i <= n; ++i) {
       char name[16];
       std::snprintf(name, sizeof name, "A%04d", i);
-      store::Slots[static_cast<size_t>(i)] = MakeRecord(name, "");
+      list.Slots[static_cast<size_t>(i)] = MakeRecord(name, "");
     }
-    store::AddressCount = n;
-    store::CurrentIndex = 1;
+    list.AddressCount = n;
+    list.CurrentIndex = 1;
   }
 
   std::string LogText() const {
@@ -86,6 +86,7 @@ class ListScreenTest : public tuitest::ScreenTest {
   }
 
   std::string dir;
+  store::AddressList list;
 };
 
 }  // namespace screentest
