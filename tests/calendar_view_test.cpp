@@ -252,7 +252,7 @@ TEST_F(CalendarViewTest, TheCommandOpensTheWindowAndGivesTheMainScreenBack) {
   con->Clear(kScreen);
   SetPeople({{"Anders", ""}, {"Berger", ""}});
   List().CurrentIndex = 2;
-  screen::ShowAddress(list, 2, kScreen);
+  screen::ShowAddress(List(), 2, kScreen);
   screen::DrawKeyBar(screen::KeyBarMain);
   const auto before = Snapshot();
   const std::string mainKeyBar = con->RowText(24) + con->RowText(25);

@@ -63,6 +63,7 @@ class BackupUi : public tuitest::ScreenTest {
     ScreenTest::TearDown();
   }
   std::string dir_;
+  store::AddressList list;
 };
 
 TEST_F(BackupUi, BackupNumZeroStartsNoThreadAndIsDoneAtOnce) {

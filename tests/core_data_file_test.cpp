@@ -97,6 +97,7 @@ class DataFileScreenTest : public tuitest::ScreenTest {
 
   std::string dir_;
   std::string display_;
+  store::AddressList list;
 };
 
 TEST_F(DataFileScreenTest, MissingFileShowsTheNewFileWindowThenStartsWithASample) {

@@ -174,6 +174,7 @@ class FatalErrorScreen : public tuitest::ScreenTest {
     ScreenTest::TearDown();
   }
   std::filesystem::path dir;
+  store::AddressList list;
 };
 
 TEST_F(FatalErrorScreen, ScreenLogKeyAndExitCodeZero) {

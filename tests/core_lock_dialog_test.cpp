@@ -60,6 +60,7 @@ class LockDialogTest : public tuitest::ScreenTest {
     return found;
   }
   std::string dir_;
+  store::AddressList list;
 };
 
 TEST_F(LockDialogTest, LayoutInGerman) {

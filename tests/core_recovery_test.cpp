@@ -66,6 +66,7 @@ class Recovery : public tuitest::ScreenTest {
     return s;
   }
   std::string dir_;
+  store::AddressList list;
 };
 
 TEST_F(Recovery, NoJournalNoQuestion) {

@@ -108,14 +108,14 @@ TEST_F(AddressCommandsTest, EditWithSofortsichernWritesTheDataFile) {
 
 TEST_F(AddressCommandsTest, SofortsichernInReadOnlyModeKeepsTheChangePending) {
   // A write that does not happen must not leave the change unmarked.
-  for (void (*command)() : {edit::EditAddress, edit::NewAddress}) {
+  for (void (*command)(store::AddressList&) : {edit::EditAddress, edit::NewAddress}) {
     Fresh();
     core::TheConfig().SOFORTSICHERN = true;
     SetList({{"Meier", "Hans"}});
     list.ReadOnlyMode = true;
     Type("Ruth");
     Press({kAltS});
-    command();
+    command(list);
     EXPECT_TRUE(list.DataModified);
     EXPECT_FALSE(FileExists("Pelk.DAT"));
   }

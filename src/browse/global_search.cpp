@@ -24,19 +24,12 @@ constexpr size_t kMaxSearchWord = 40;
 constexpr int kInputColumn = 13, kInputRow = 2, kInputWidth = 30;
 
 // The 18 fields in form order, read without copying.
-using FieldView = std::string_view (*)(const store::AddressRecord&);
-template <auto Member>
-std::string_view View(const store::AddressRecord& r) {
-  return (r.*Member).view();
+std::array<std::string_view, edit::kFormFields> FieldViews(const store::AddressRecord& r) {
+  return {r.Name.view(),     r.Vorname.view(),   r.Strasse.view(),   r.Land.view(),      r.PLZ.view(),
+          r.Ort.view(),      r.Telefon1.view(),  r.TelefonK1.view(), r.Telefon2.view(),  r.TelefonK2.view(),
+          r.Telefon3.view(), r.TelefonK3.view(), r.Fax.view(),       r.Geboren.view(),   r.eMail.view(),
+          r.User0.view(),    r.User1.view(),     r.User2.view()};
 }
-using R = store::AddressRecord;
-constexpr std::array<FieldView, edit::kFormFields> kFields = {
-    &View<&R::Name>,      &View<&R::Vorname>,   &View<&R::Strasse>,   &View<&R::Land>,
-    &View<&R::PLZ>,       &View<&R::Ort>,       &View<&R::Telefon1>,  &View<&R::TelefonK1>,
-    &View<&R::Telefon2>,  &View<&R::TelefonK2>, &View<&R::Telefon3>,  &View<&R::TelefonK3>,
-    &View<&R::Fax>,       &View<&R::Geboren>,   &View<&R::eMail>,     &View<&R::User0>,
-    &View<&R::User1>,     &View<&R::User2>,
-};
 
 // CollationChar of every byte, looked up instead of computed in the walk.
 constexpr std::array<uint8_t, 256> kRaised = [] {
@@ -98,9 +91,9 @@ bool SearchAddresses(store::AddressList& list, std::string_view pattern, const S
   // walk over a full list must not allocate per field.
   char key[256];
   for (int32_t i = 1; i <= list.AddressCount; ++i) {
-    const store::AddressRecord& r = list.Slot(i);
+    const auto fields = FieldViews(list.Slot(i));
     for (int f = 0; f < edit::kFormFields; ++f) {
-      const std::string_view text = kFields[size_t(f)](r);
+      const std::string_view text = fields[size_t(f)];
       const size_t n = std::min(text.size(), sizeof key);
       for (size_t j = 0; j < n; ++j) key[j] = static_cast<char>(kRaised[static_cast<uint8_t>(text[j])]);
       const std::string_view upper(key, n);

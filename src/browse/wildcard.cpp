@@ -14,31 +14,46 @@ constexpr char kOne = '?';
 // The counters of a row are single bytes: at 255 they stop instead of
 // wrapping, since a distance that large is too far for any tolerance.
 constexpr int kCounterMax = 255;
-// Field texts are at most 255 characters: their row needs no allocation.
+// Field texts are at most 255 characters: their rows need no allocation.
 constexpr size_t kSmallRow = 256 + 1;
 
 bool IsWildcard(char c) { return c == kStar || c == kOne; }
 
-// The row of pattern character p from the one before it, in place; gives the
-// least counter of the new row. A match step costs 0 for a wildcard or an
-// equal character, 1 otherwise; skipping p and an extra text character cost
-// 0 for a star, 1 otherwise.
-template <bool kSaturate>
-int NextRow(uint8_t* D, std::string_view text, char p) {
-  const int matchCost = IsWildcard(p) ? 0 : 1;
-  const int step = p == kStar ? 0 : 1;
-  auto limit = [](int v) { return kSaturate ? std::min(v, kCounterMax) : v; };
-  int diagonal = D[0];          // old D[j-1]
-  int left = limit(D[0] + step);  // new D[j-1]
-  D[0] = static_cast<uint8_t>(left);
+// The costs of one pattern character: a match step costs 0 for a wildcard or
+// an equal character, 1 otherwise; skipping the pattern character and an
+// extra text character cost 0 for a star, 1 otherwise.
+struct Costs {
+  explicit Costs(char p) : match(IsWildcard(p) ? 0 : 1), step(p == kStar ? 0 : 1) {}
+  uint8_t match, step;
+};
+
+// The row of pattern character p from the row before it; gives the least
+// counter of the new row. No counter may reach 255 (the caller checks).
+int NextRow(const uint8_t* __restrict prev, uint8_t* __restrict cur, std::string_view text, char p) {
+  const Costs c(p);
+  int left = prev[0] + c.step;  // new D[j-1]
+  cur[0] = static_cast<uint8_t>(left);
   int rowMin = left;
   for (size_t j = 1; j <= text.size(); ++j) {
-    const int above = D[j];  // old D[j]
-    const int v = limit(std::min(diagonal + (text[j - 1] == p ? 0 : matchCost), std::min(above, left) + step));
-    D[j] = static_cast<uint8_t>(v);
-    diagonal = above;
-    left = v;
-    rowMin = std::min(rowMin, v);
+    // Only the last term waits for the counter just made.
+    const int fromAbove = std::min(prev[j - 1] + (text[j - 1] == p ? 0 : c.match), prev[j] + c.step);
+    left = std::min(fromAbove, left + c.step);
+    cur[j] = static_cast<uint8_t>(left);
+    rowMin = std::min(rowMin, left);
+  }
+  return rowMin;
+}
+
+// The same with every counter stopping at 255, for long texts.
+int NextRowSaturating(const uint8_t* __restrict prev, uint8_t* __restrict cur, std::string_view text, char p) {
+  const Costs c(p);
+  auto limit = [](int v) { return static_cast<uint8_t>(std::min(v, kCounterMax)); };
+  cur[0] = limit(prev[0] + c.step);
+  int rowMin = cur[0];
+  for (size_t j = 1; j <= text.size(); ++j) {
+    const int v = std::min({prev[j - 1] + (text[j - 1] == p ? 0 : c.match), prev[j] + c.step, cur[j - 1] + c.step});
+    cur[j] = limit(v);
+    rowMin = std::min(rowMin, int(cur[j]));
   }
   return rowMin;
 }
@@ -66,18 +81,55 @@ int WildcardDistance(uint8_t k, std::string_view pattern, std::string_view text)
   if (surplus > k) return kTooFar;
   if (stars == 0 && surplus < -long(k)) return kTooFar;
 
-  // One row of counters D[0..n]; a local pointer, so that the stores into
-  // it are not taken to change anything else the loops read.
-  uint8_t small[kSmallRow];
+  // The row D[0..n] and the one being made from it.
+  uint8_t small[2][kSmallRow];
   std::vector<uint8_t> large;
-  if (n + 1 > kSmallRow) large.resize(n + 1);
-  uint8_t* const D = n + 1 > kSmallRow ? large.data() : small;
+  uint8_t* D = small[0];
+  uint8_t* next = small[1];
+  if (n + 1 > kSmallRow) {
+    large.resize(2 * (n + 1));
+    D = large.data();
+    next = D + n + 1;
+  }
 
   int rowMin = 0;
+  size_t row = 2;  // the pattern position of the next row
   if (m == 0) {
     std::memset(D, 1, n + 1);
-  } else if (P(1) == kStar) {
+  } else if (P(1) == kStar && m == 1) {
     std::memset(D, 0, n + 1);
+  } else if (P(1) == kStar && (m == 2 || k == 0)) {
+    // The first row is all zeros, so the second (always made, as the least
+    // counter of the first is 0) is simply the cost of a match step at each
+    // position; written at once, it leaves the first unstored.
+    const Costs c(P(2));
+    D[0] = c.step;
+    rowMin = c.step;
+    for (size_t j = 1; j <= n; ++j) {
+      const uint8_t v = T(j) == P(2) ? 0 : c.match;
+      D[j] = v;
+      rowMin = std::min(rowMin, int(v));
+    }
+    row = 3;
+  } else if (P(1) == kStar) {
+    // As above, and the second row's counters are at most 1, so with a
+    // tolerance of at least 1 the third row always follows: it is made
+    // straight from the text, the second row's counters worked out on the way.
+    const char p2 = P(2), p3 = P(3);
+    const Costs c2(p2), c3(p3);
+    int above = c2.step;  // second row, D[j] (D[0] first)
+    int left = above + c3.step;
+    D[0] = static_cast<uint8_t>(left);
+    rowMin = left;
+    for (size_t j = 1; j <= n; ++j) {
+      const int diagonal = above;
+      above = T(j) == p2 ? 0 : c2.match;
+      const int fromAbove = std::min(diagonal + (T(j) == p3 ? 0 : c3.match), above + c3.step);
+      left = std::min(fromAbove, left + c3.step);
+      D[j] = static_cast<uint8_t>(left);
+      rowMin = std::min(rowMin, left);
+    }
+    row = 4;
   } else {
     D[0] = 1;
     int c = P(1) == kOne ? 0 : 1;
@@ -90,10 +142,12 @@ int WildcardDistance(uint8_t k, std::string_view pattern, std::string_view text)
   }
 
   // Each row adds at most one to a counter, so below 255 characters in all
-  // no counter can reach the limit and the rows need not check for it.
+  // no counter can reach the limit.
   const bool mayReachLimit = n + m > size_t(kCounterMax);
-  for (size_t i = 2; i <= m && rowMin <= k; ++i)
-    rowMin = mayReachLimit ? NextRow<true>(D, text, P(i)) : NextRow<false>(D, text, P(i));
+  for (; row <= m && rowMin <= k; ++row) {
+    rowMin = mayReachLimit ? NextRowSaturating(D, next, text, P(row)) : NextRow(D, next, text, P(row));
+    std::swap(D, next);
+  }
 
   if (rowMin <= k && D[n] <= k) return D[n];
   return kTooFar;
