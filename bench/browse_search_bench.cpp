@@ -1,6 +1,8 @@
-// The global search over a full list: 9999 addresses with every field
-// filled, a pattern that matches nothing, so the walk visits all 18 fields of
-// every address (the case that takes longest).
+// The global search over a full list of 9999 addresses with a pattern that
+// matches nothing, so the walk visits all 18 fields of every address: once
+// with every field filled (the case that takes longest), once with the
+// fields the data-file benchmark fills (name, address, one telephone number,
+// e-mail, birthday; the rest empty, as in most address books).
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -14,7 +16,7 @@
 
 namespace {
 
-void FillList(store::AddressList& list) {
+void FillList(store::AddressList& list, bool everyField) {
   std::mt19937 rng(42);
   const char* syllables[] = {"mei", "er", "schu", "ster", "bau", "mann", "wag", "ner", "kl", "ein",
                              "ha", "ns", "ro", "th", "fi", "sch", "mül", "ler", "bec", "ker"};
@@ -40,17 +42,19 @@ void FillList(store::AddressList& list) {
     r->PLZ.assign_clean(digits(5));
     r->Ort.assign_clean(word(3));
     r->Telefon1.assign_clean("0" + digits(3) + "/" + digits(6));
-    r->TelefonK1.assign_clean("privat");
-    r->Telefon2.assign_clean("0" + digits(3) + "/" + digits(7));
-    r->TelefonK2.assign_clean(word(2));
-    r->Telefon3.assign_clean("0170/" + digits(7));
-    r->TelefonK3.assign_clean("Handy");
-    r->Fax.assign_clean("0" + digits(3) + "/" + digits(6));
     r->Geboren.assign_clean("01.02.19" + digits(2));
     r->eMail.assign_clean(word(2) + "." + word(2) + "@example.org");
-    r->User0.assign_clean(word(4) + " " + word(3) + " " + word(3));
-    r->User1.assign_clean(word(3));
-    r->User2.assign_clean(word(3));
+    if (everyField) {
+      r->TelefonK1.assign_clean("privat");
+      r->Telefon2.assign_clean("0" + digits(3) + "/" + digits(7));
+      r->TelefonK2.assign_clean(word(2));
+      r->Telefon3.assign_clean("0170/" + digits(7));
+      r->TelefonK3.assign_clean("Handy");
+      r->Fax.assign_clean("0" + digits(3) + "/" + digits(6));
+      r->User0.assign_clean(word(4) + " " + word(3) + " " + word(3));
+      r->User1.assign_clean(word(3));
+      r->User2.assign_clean(word(3));
+    }
     list.Slots[static_cast<size_t>(i)] = std::move(r);
   }
   list.AddressCount = store::MaxAddresses;
@@ -60,7 +64,7 @@ void FillList(store::AddressList& list) {
 void BM_SearchAddressesNoMatch(benchmark::State& state) {
   auto owned = std::make_unique<store::AddressList>();
   store::AddressList& list = *owned;
-  FillList(list);
+  FillList(list, state.range(0) != 0);
   tui::SetSoundOn(false);  // the beep at the end of the walk needs no console
   int hits = 0;
   for (auto _ : state) {
@@ -74,6 +78,7 @@ void BM_SearchAddressesNoMatch(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * int64_t(store::MaxAddresses) * 18);
   store::ResetList(list);
 }
-BENCHMARK(BM_SearchAddressesNoMatch)->Unit(benchmark::kMillisecond);
+// Argument 1: every field filled; 0: the usual ones.
+BENCHMARK(BM_SearchAddressesNoMatch)->ArgName("everyField")->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
 
 }  // namespace

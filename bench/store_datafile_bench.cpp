@@ -5,6 +5,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <memory>
 #include <random>
 #include <string>
 
@@ -52,47 +53,53 @@ std::string TempDir() {
 }
 
 void BM_ReadNormaliseSort(benchmark::State& state) {
+  auto owned = std::make_unique<store::AddressList>();
+  store::AddressList& list = *owned;
   const std::string dir = TempDir();
   const std::string path = dir + "Pelk.DAT";
   platform::ReplaceFileAtomically(path, MakeFile());
   for (auto _ : state) {
     std::string bytes;
     platform::ReadWholeFile(path, bytes);
-    store::LoadResult r = store::LoadAddresses(store::TheList, bytes);
+    store::LoadResult r = store::LoadAddresses(list, bytes);
     benchmark::DoNotOptimize(r);
-    if (store::AddressCount != store::MaxAddresses) state.SkipWithError("not all addresses read");
+    if (list.AddressCount != store::MaxAddresses) state.SkipWithError("not all addresses read");
   }
-  store::ResetList(store::TheList);
+  store::ResetList(list);
   std::filesystem::remove_all(dir);
 }
 BENCHMARK(BM_ReadNormaliseSort)->Unit(benchmark::kMillisecond);
 
 void BM_SortOnly(benchmark::State& state) {
+  auto owned = std::make_unique<store::AddressList>();
+  store::AddressList& list = *owned;
   const std::string file = MakeFile();
   for (auto _ : state) {
     state.PauseTiming();
-    store::ResetList(store::TheList);
-    store::LoadResult r = store::LoadAddresses(store::TheList, file);
+    store::ResetList(list);
+    store::LoadResult r = store::LoadAddresses(list, file);
     // Shuffle back into file order by loading without the sort is not
     // possible; sorting an already sorted list is the common case at save.
     state.ResumeTiming();
-    store::SortAddresses(store::TheList, 1, store::AddressCount);
+    store::SortAddresses(list, 1, list.AddressCount);
     benchmark::DoNotOptimize(r);
   }
-  store::ResetList(store::TheList);
+  store::ResetList(list);
 }
 BENCHMARK(BM_SortOnly)->Unit(benchmark::kMillisecond);
 
 void BM_WriteBack(benchmark::State& state) {
+  auto owned = std::make_unique<store::AddressList>();
+  store::AddressList& list = *owned;
   const std::string dir = TempDir();
   const std::string path = dir + "Pelk.DAT";
-  store::LoadAddresses(store::TheList, MakeFile());
+  store::LoadAddresses(list, MakeFile());
   for (auto _ : state) {
     // Serialise, write to a temporary file, fsync, rename, fsync the directory.
-    const std::string image = store::SerialiseAddresses(store::TheList);
+    const std::string image = store::SerialiseAddresses(list);
     if (!platform::ReplaceFileAtomically(path, image)) state.SkipWithError("write failed");
   }
-  store::ResetList(store::TheList);
+  store::ResetList(list);
   std::filesystem::remove_all(dir);
 }
 BENCHMARK(BM_WriteBack)->Unit(benchmark::kMillisecond);

@@ -56,7 +56,7 @@ class Recovery : public tuitest::ScreenTest {
     fs::remove_all(dir_);
     ScreenTest::TearDown();
   }
-  static void Add(const AddressRecord& r) {
+  void Add(const AddressRecord& r) {
     ++list.AddressCount;
     list.Slots[static_cast<size_t>(list.AddressCount)] = std::make_unique<AddressRecord>(r);
   }

@@ -28,6 +28,8 @@ class DataFileTest : public ::testing::Test {
  protected:
   void SetUp() override { store::ResetList(list); }
   void TearDown() override { store::ResetList(list); }
+
+  store::AddressList list;
 };
 
 // The header image written byte by byte from the record table.

@@ -56,6 +56,7 @@ class SideFiles : public ::testing::Test {
     fs::remove_all(dir_);
   }
   std::string dir_;
+  store::AddressList list;
 };
 
 TEST_F(SideFiles, JournalOfTheDefaultDataFileLivesInTheSideFileDirectory) {

@@ -29,7 +29,7 @@ class ListTest : public ::testing::Test {
   void SetUp() override { store::ResetList(list); }
   void TearDown() override { store::ResetList(list); }
 
-  static void Fill(const std::vector<Entry>& entries) {
+  void Fill(const std::vector<Entry>& entries) {
     store::ResetList(list);
     list.Slots[0] = std::make_unique<store::AddressRecord>(store::HeaderRecord());
     int32_t i = 0;
@@ -44,16 +44,18 @@ class ListTest : public ::testing::Test {
     }
     list.AddressCount = i;
   }
-  static std::vector<std::string> Orte() {
+  std::vector<std::string> Orte() const {
     std::vector<std::string> out;
     for (int32_t i = 1; i <= list.AddressCount; ++i) out.push_back(list.Slot(i).Ort.get());
     return out;
   }
-  static std::vector<std::string> Names() {
+  std::vector<std::string> Names() const {
     std::vector<std::string> out;
     for (int32_t i = 1; i <= list.AddressCount; ++i) out.push_back(list.Slot(i).Name.get());
     return out;
   }
+
+  store::AddressList list;
 };
 
 TEST(CollationKeyTest, UpperCasesAsciiAndTheThreeUmlautsOnly) {

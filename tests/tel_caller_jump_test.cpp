@@ -37,9 +37,7 @@ class CallerJump : public tuitest::ScreenTest {
     auto clock = std::make_unique<PeekClock>();
     peek = clock.get();
     platform::SetClock(std::move(clock));
-    // The list the main screen shows.
-    list = &list;
-    store::ResetList(list);
+    store::ResetList(*list);
     list->Slots[0] = std::make_unique<store::AddressRecord>(store::HeaderRecord());
     const char* names[][3] = {{"Adam", "Anton", "0301"}, {"Bauer", "Berta", "030 / 123 45-67"}, {"Meier", "Hans", ""}};
     for (int i = 0; i < 3; ++i) {
@@ -54,7 +52,7 @@ class CallerJump : public tuitest::ScreenTest {
   }
   void TearDown() override {
     tel::SetLastCaller("");
-    store::ResetList(list);
+    store::ResetList(*list);
     tuitest::ScreenTest::TearDown();
   }
 
@@ -73,7 +71,9 @@ class CallerJump : public tuitest::ScreenTest {
   }
 
   PeekClock* peek = nullptr;
-  store::AddressList* list = nullptr;
+  // The list the main screen shows.
+  store::AddressList addresses;
+  store::AddressList* list = &addresses;
   std::string row10, row12;
   int depth = 0;
   int col = 0;

@@ -301,7 +301,7 @@ TEST_F(FieldEditorTest, HelpWindowInGermanAndEnglish) {
     int bars = 0;
     std::string order;
     tui::FieldEditor().DrawContinueBar = [] { tui::WriteAbs(1, 25, "CONT", 0x1F); };
-    tui::FieldEditor().DrawEditFormBar = [] { tui::WriteAbs(1, 25, "FORM", 0x1F); };
+    tui::FieldEditor().DrawBarAfterHelp = [] { tui::WriteAbs(1, 25, "FORM", 0x1F); };
     std::string during;
     uint8_t helpAttr = 0, frame = 0, titleAttr = 0;
     std::string title, r2, r4, r6, r15, r16;

@@ -91,6 +91,12 @@ bool SearchAddresses(store::AddressList& list, std::string_view pattern, const S
   // walk over a full list must not allocate per field.
   char key[256];
   for (int32_t i = 1; i <= list.AddressCount; ++i) {
+    // The records lie apart in memory: ask for the next one while this one
+    // is compared.
+    if (i < list.AddressCount) {
+      const char* next = reinterpret_cast<const char*>(&list.Slot(i + 1));
+      for (size_t at = 0; at < sizeof(store::AddressRecord); at += 64) __builtin_prefetch(next + at);
+    }
     const auto fields = FieldViews(list.Slot(i));
     for (int f = 0; f < edit::kFormFields; ++f) {
       const std::string_view text = fields[size_t(f)];

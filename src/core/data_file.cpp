@@ -71,7 +71,8 @@ void NewFile(store::AddressList& list, const std::string& display) {
   // read-only run writes nothing at all.
   if (!list.ReadOnlyMode) {
     if (!platform::CreateFileIfMissing(list.DataFileName))
-      FatalError(list, tui::ByLanguage("Disk(ette) voll oder schreibgeschützt!"_cp, "Disc(ette) full or write-protected!"));
+      FatalError(list,
+                 tui::ByLanguage("Disk(ette) voll oder schreibgeschützt!"_cp, "Disc(ette) full or write-protected!"));
     platform::SetReadOnly(list.DataFileName);
   }
   store::StartNewList(list);

@@ -23,9 +23,13 @@ namespace edit {
 
 namespace {
 
-void Show(const store::AddressList& list) { screen::ShowAddress(list, list.CurrentIndex, tui::Color(tui::kScreenColor)); }
+void Show(const store::AddressList& list) {
+  screen::ShowAddress(list, list.CurrentIndex, tui::Color(tui::kScreenColor));
+}
 
-bool CurrentIsAddress(const store::AddressList& list) { return list.CurrentIndex >= 1 && list.CurrentIndex <= list.AddressCount; }
+bool CurrentIsAddress(const store::AddressList& list) {
+  return list.CurrentIndex >= 1 && list.CurrentIndex <= list.AddressCount;
+}
 
 }  // namespace
 

@@ -77,7 +77,9 @@ void RecountSelectedGroups(const store::AddressList& list) {
     if (list.GroupFilter & (1u << (g - 1))) screen::ComputeGroupStats(list, g);
 }
 
-bool ValidIndex(const store::AddressList& list, int i) { return i >= 1 && i <= list.AddressCount && list.Slots[size_t(i)]; }
+bool ValidIndex(const store::AddressList& list, int i) {
+  return i >= 1 && i <= list.AddressCount && list.Slots[size_t(i)];
+}
 
 void Show(const store::AddressList& list, int index, int slot) {
   if (ValidIndex(list, index)) screen::ShowAddress(list, index, tui::Color(slot));
@@ -88,7 +90,7 @@ void Show(const store::AddressList& list, int index, int slot) {
 void InstallFieldEditorHooks() {
   tui::FieldEditorState& st = tui::FieldEditor();
   st.DrawContinueBar = [] { screen::DrawKeyBar(screen::KeyBarContinue); };
-  st.DrawEditFormBar = [] { screen::DrawKeyBar(screen::KeyBarEditForm); };
+  st.DrawBarAfterHelp = [] { screen::DrawKeyBar(screen::KeyBarEditForm); };
 }
 
 FormOutcome RunAddressForm(store::AddressList& list) {

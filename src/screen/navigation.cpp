@@ -18,7 +18,9 @@ bool AllGroups(const store::AddressList& list) { return (list.GroupFilter & stor
 
 void Show(const store::AddressList& list) { ShowAddress(list, list.CurrentIndex, tui::Color(tui::kScreenColor)); }
 
-bool CurrentIsAddress(const store::AddressList& list) { return list.CurrentIndex >= 1 && list.CurrentIndex <= list.AddressCount; }
+bool CurrentIsAddress(const store::AddressList& list) {
+  return list.CurrentIndex >= 1 && list.CurrentIndex <= list.AddressCount;
+}
 
 // The typed text over the name in the dialog colour.
 void ShowSearchHighlight(const store::AddressList& list) {

@@ -174,9 +174,7 @@ bool InGroupSelection(const AddressRecord& r, uint32_t filter) {
   return (filter & kGroupAllBit) != 0 || (GetGruppen(r) & filter) != 0;
 }
 
-bool InGroupSelection(const AddressList& list, const AddressRecord& r) {
-  return InGroupSelection(r, list.GroupFilter);
-}
+bool InGroupSelection(const AddressList& list, const AddressRecord& r) { return InGroupSelection(r, list.GroupFilter); }
 
 int32_t FindByPrefix(const AddressList& list, std::string_view text) {
   std::string key = CollationKey(text.substr(0, 80));

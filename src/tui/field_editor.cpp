@@ -112,7 +112,7 @@ void Help() {
   int cx = con.CursorX(), cy = con.CursorY();
   if (st.DrawContinueBar) st.DrawContinueBar();
   ShowFieldHelp();
-  if (st.DrawEditFormBar) st.DrawEditFormBar();
+  if (st.DrawBarAfterHelp) st.DrawBarAfterHelp();
   con.SetCursorPos(cx, cy);
 }
 

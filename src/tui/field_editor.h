@@ -30,10 +30,10 @@ struct FieldResult {
 struct FieldEditorState {
   bool InsertMode = true;
   std::string PelkClipboard;  // at most 80 characters; not the system clipboard
-  // The key bars around the help window belong to the main screen; the
+  // The key bars around the help window belong to the screen above; the
   // program installs them here so the editor needs nothing above tui.
-  void (*DrawContinueBar)() = nullptr;  // while the help window is open
-  void (*DrawEditFormBar)() = nullptr;  // after it closed
+  void (*DrawContinueBar)() = nullptr;   // while the help window is open
+  void (*DrawBarAfterHelp)() = nullptr;  // after it closed
 };
 
 FieldEditorState& FieldEditor();
