@@ -44,6 +44,27 @@ int NextRow(const uint8_t* __restrict prev, uint8_t* __restrict cur, std::string
   return rowMin;
 }
 
+// The third row when the pattern starts with a star: the first row is all
+// zeros, the second the cost of a match step of p2 at each position. No
+// counter gets beyond 3.
+int ThirdRowAfterStar(uint8_t* __restrict D, std::string_view text, char p2, char p3) {
+  const Costs c2(p2), c3(p3);
+  int above = c2.step;  // the second row's D[j], from D[0]
+  int left = above + c3.step;
+  D[0] = static_cast<uint8_t>(left);
+  int rowMin = left;
+  for (size_t j = 1; j <= text.size(); ++j) {
+    const char t = text[j - 1];
+    const int diagonal = above;
+    above = t == p2 ? 0 : c2.match;
+    const int fromAbove = std::min(diagonal + (t == p3 ? 0 : c3.match), above + c3.step);
+    left = std::min(fromAbove, left + c3.step);
+    D[j] = static_cast<uint8_t>(left);
+    rowMin = std::min(rowMin, left);
+  }
+  return rowMin;
+}
+
 // The same with every counter stopping at 255, for long texts.
 int NextRowSaturating(const uint8_t* __restrict prev, uint8_t* __restrict cur, std::string_view text, char p) {
   const Costs c(p);
@@ -114,21 +135,8 @@ int WildcardDistance(uint8_t k, std::string_view pattern, std::string_view text)
   } else if (P(1) == kStar) {
     // As above, and the second row's counters are at most 1, so with a
     // tolerance of at least 1 the third row always follows: it is made
-    // straight from the text, the second row's counters worked out on the way.
-    const char p2 = P(2), p3 = P(3);
-    const Costs c2(p2), c3(p3);
-    int above = c2.step;  // second row, D[j] (D[0] first)
-    int left = above + c3.step;
-    D[0] = static_cast<uint8_t>(left);
-    rowMin = left;
-    for (size_t j = 1; j <= n; ++j) {
-      const int diagonal = above;
-      above = T(j) == p2 ? 0 : c2.match;
-      const int fromAbove = std::min(diagonal + (T(j) == p3 ? 0 : c3.match), above + c3.step);
-      left = std::min(fromAbove, left + c3.step);
-      D[j] = static_cast<uint8_t>(left);
-      rowMin = std::min(rowMin, left);
-    }
+    // straight from the text, the second row worked out on the way.
+    rowMin = ThirdRowAfterStar(D, text, P(2), P(3));
     row = 4;
   } else {
     D[0] = 1;
