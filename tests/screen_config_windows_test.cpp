@@ -24,6 +24,8 @@ namespace {
 
 using namespace platform::literals;
 
+constexpr const char* kDir = "/pelk/prog/";
+
 class ConfigWindows : public tuitest::ScreenTest {
  protected:
   void SetUp() override {

@@ -27,13 +27,13 @@ std::string Utf8FromCp850(std::string_view cp850) {
   return out;
 }
 
-std::string Cp850FromUtf8(std::string_view s) {
+std::string Cp850FromUtf8(std::string_view utf8) {
   std::string out;
   size_t i = 0;
-  while (i < s.size()) {
-    unsigned char c = static_cast<unsigned char>(s[i]);
+  while (i < utf8.size()) {
+    unsigned char c = static_cast<unsigned char>(utf8[i]);
     int extra = c < 0x80 ? 0 : (c & 0xE0) == 0xC0 ? 1 : (c & 0xF0) == 0xE0 ? 2 : (c & 0xF8) == 0xF0 ? 3 : -1;
-    if (extra < 0 || i + extra >= s.size()) {
+    if (extra < 0 || i + extra >= utf8.size()) {
       out += '?';
       ++i;
       continue;
@@ -41,11 +41,11 @@ std::string Cp850FromUtf8(std::string_view s) {
     char32_t cp = extra == 0 ? c : (c & (0x3F >> extra));
     bool ok = true;
     for (int k = 1; k <= extra; ++k) {
-      if (i + k >= s.size() || (static_cast<unsigned char>(s[i + k]) & 0xC0) != 0x80) {
+      if (i + k >= utf8.size() || (static_cast<unsigned char>(utf8[i + k]) & 0xC0) != 0x80) {
         ok = false;
         break;
       }
-      cp = (cp << 6) | (static_cast<unsigned char>(s[i + k]) & 0x3F);
+      cp = (cp << 6) | (static_cast<unsigned char>(utf8[i + k]) & 0x3F);
     }
     if (!ok) {
       out += '?';

@@ -254,16 +254,14 @@ void KeyDecoder::Ground(uint8_t b, bool alt) {
     Char(keys::kBackspace, false, false, false);
   } else if (b == kDelByte || b == keys::kBackspace) {
     Char(keys::kBackspace, false, true, false);  // the other backspace byte: Ctrl-H
-  } else if (b == keys::kEnter || b == keys::kTab) {
-    Char(b, false, false, false);
   } else if (b == keys::kCtrlEnter) {
     Char(keys::kCtrlEnter, false, true, false);  // Ctrl-J, Ctrl-Enter on some terminals
   } else if (b == 0x00) {
     // Ctrl-Space/Ctrl-@: no key of its own.
-  } else if (b < 0x20) {
+  } else if (b < 0x20 && b != keys::kEnter && b != keys::kTab) {
     Char(b, false, true, false);
   } else {
-    Char(b, false, false, false);
+    Char(b, false, false, false);  // Enter, Tab and the characters
   }
 }
 
@@ -536,8 +534,8 @@ void KeyDecoder::CodeKey(uint32_t code, int mods) {
   if (ctrl && code < 0x80) {
     uint8_t c = uint8_t(code);
     uint8_t out = c;
-    if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z')) out = keys::CtrlKey(char(c));
-    else if (c == '[' || c == '\\' || c == ']') out = keys::CtrlKey(char(c));
+    if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '[' || c == '\\' || c == ']')
+      out = keys::CtrlKey(char(c));
     else if (c == '^' || c == '6') out = keys::CtrlKey('^');
     else if (c == '_' || c == '-') out = keys::CtrlKey('_');
     Char(out, shift, true, alt);

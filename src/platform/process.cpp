@@ -75,6 +75,7 @@ int RunProgram(const std::vector<std::string>& argv) {
     if (program.empty()) return -1;
   }
   std::vector<char*> cargv;
+  cargv.reserve(args.size() + 1);
   for (std::string& a : args) cargv.push_back(a.data());
   cargv.push_back(nullptr);
 

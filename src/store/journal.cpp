@@ -26,7 +26,7 @@ namespace {
 }  // namespace
 
 std::string JournalPath(const AddressList& list) {
-  const std::string dir = platform::ProgramDir();
+  const std::string& dir = platform::ProgramDir();
   const std::string defaultData = dir + "Pelk.DAT";
   const std::string& data = list.DataFileName;
   bool isDefault = data.empty() || data == defaultData;

@@ -20,7 +20,7 @@ void WriteCentered(int y, std::string_view text, uint8_t attr) {
   int w = win.right - win.left;  // width minus 1
   int len = int(text.size());
   if (len >= w) {
-    text.remove_prefix(size_t(len - w + 1));
+    text.remove_prefix(size_t(len - w) + 1);
     len = int(text.size());
   }
   WriteAt((w / 2 + 1) - (len / 2), y, text, attr);

@@ -19,7 +19,7 @@ Answer ReadAnswer(bool germanOnly, uint8_t extraYesScan, bool byLanguage) {
     if (key == keys::kEsc) return Answer::Escape;
     if (key == 'N') return Answer::No;
     if (byLanguage) {
-      if (key == 'J' || key == 'Y') return key == (english ? 'Y' : 'J') ? Answer::Yes : Answer::No;
+      if (key == 'J' || key == 'Y') return key == uint8_t(english ? 'Y' : 'J') ? Answer::Yes : Answer::No;
       continue;
     }
     if (key == 'J' || (english && key == 'Y')) return Answer::Yes;

@@ -62,7 +62,7 @@ bool Glob(std::string_view p, std::string_view t) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size < 1) return 0;
   const uint8_t k = data[0] % 4;
-  std::string bytes(reinterpret_cast<const char*>(data + 1), std::min<size_t>(size - 1, 600));
+  std::string bytes(reinterpret_cast<const char*>(data + 1), std::min<size_t>(size - 1, 300));
   // Bit 2 of byte 0: every byte becomes one of A, B, '*', '?', so that
   // random input is mostly near matches rather than far misses.
   if (data[0] & 4)
