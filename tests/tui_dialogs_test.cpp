@@ -169,6 +169,7 @@ TEST_F(Dialogs, InfoBoxLayout) {
       onSleep();
       now += ms;
     }
+    void WakeSleepers() override {}
   };
   auto clock = std::make_unique<PeekClock>();
   std::string row, prompt;

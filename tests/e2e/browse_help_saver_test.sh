@@ -113,8 +113,7 @@ printf '%s\n' "$screen" | grep -q "Pelk 1.80 - Adressen" && e2e_fail "title row 
 printf '%s\n' "$screen" | grep -q "1Hilfe" && e2e_fail "key bar still shown"
 # The clock is stopped: row 1 stays empty while the saver runs.
 sleep 1.2
-[ -z "$(e2e_row 1 | tr -d ' ')" ] || printf '%s\n' "$(e2e_row 1)" | grep -q "Screen Saver\|Pelk 1.80 <--\|Winners" ||
-  e2e_fail "clock wrote row 1: $(e2e_row 1)"
+e2e_row 1 | grep -qE '[0-9]{2}:[0-9]{2}:[0-9]{2}|[0-9]{2}\.[0-9]{2}\.[0-9]{4}' && e2e_fail "clock wrote row 1: $(e2e_row 1)"
 # A letter ends it and is not taken as a quick search.
 e2e_send_text b
 e2e_wait_for "1Hilfe" || e2e_fail "main screen not back after a key"
