@@ -8,18 +8,22 @@
 #include <memory>
 #include <random>
 #include <string>
+#include <string_view>
 
 #include "browse/global_search.h"
-#include "browse/wildcard.h"
+#include "platform/cp850.h"
 #include "store/address_list.h"
 #include "tui/dialogs.h"
+
+using namespace platform::literals;
 
 namespace {
 
 void FillList(store::AddressList& list, bool everyField) {
   std::mt19937 rng(42);
-  const char* syllables[] = {"mei", "er", "schu", "ster", "bau", "mann", "wag", "ner", "kl", "ein",
-                             "ha", "ns", "ro", "th", "fi", "sch", "mül", "ler", "bec", "ker"};
+  const std::string_view syllables[] = {"mei"_cp, "er"_cp,  "schu"_cp, "ster"_cp, "bau"_cp, "mann"_cp, "wag"_cp,
+                                        "ner"_cp, "kl"_cp,  "ein"_cp,  "ha"_cp,   "ns"_cp,  "ro"_cp,   "th"_cp,
+                                        "fi"_cp,  "sch"_cp, "mül"_cp,  "ler"_cp,  "bec"_cp, "ker"_cp};
   auto word = [&](int parts) {
     std::string w;
     for (int i = 0; i < parts; ++i) w += syllables[rng() % 20];

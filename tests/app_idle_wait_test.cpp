@@ -11,16 +11,18 @@
 #include "core/backup_ui.h"
 #include "core/config.h"
 #include "core/run_flags.h"
+#include "platform/key_codes.h"
 #include "screen/group_stats.h"
 #include "screen/main_screen.h"
 #include "screen/navigation.h"
 #include "store/backup.h"
+#include "support/default_colors.h"
 #include "support/screen_list_fixture.h"
 
 namespace {
 
-constexpr uint8_t kF10 = 0x44;
-constexpr uint8_t kScreen = 0x1F, kDialog = 0x3F;
+using testcolors::kDialog;
+using testcolors::kScreen;
 
 // Records every wait: when it began and its deadline.
 class WaitSpy : public platform::VirtualConsole {
@@ -72,7 +74,7 @@ TEST_F(IdleWait, TheSearchTimeoutIsTheDeadlineAndNothingPolls) {
   SetList({{"Adam"}, {"Mai"}});
   Typ('m');
   con->Pause(8000);
-  con->Extended(kF10);
+  con->Extended(keys::kF10);
   const int64_t start = platform::NowMs();
   Run();
   // Three waits in all: for "m"; for the next key until the search times out
@@ -99,7 +101,7 @@ TEST_F(IdleWait, AKeyBeforeTheDeadlineContinuesTheSearchAndMovesTheDeadline) {
   Typ('a');
   Typ('u');
   con->Pause(4999);
-  con->Extended(kF10);
+  con->Extended(keys::kF10);
   Run();
   ASSERT_EQ(spy->waits.size(), 4u);
   for (size_t i = 1; i < 4; ++i) {
@@ -117,7 +119,7 @@ TEST_F(IdleWait, TheEarliestDutyGivesTheDeadline) {
   core::TheConfig().SCREENSAVER = 60;
   SetList({{"Adam"}, {"Mai"}});
   Typ('m');
-  con->Extended(kF10);
+  con->Extended(keys::kF10);
   Run();
   ASSERT_EQ(spy->waits.size(), 2u);
   // Nothing searched: the screen saver; searching: the search's timeout.

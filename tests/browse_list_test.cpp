@@ -111,7 +111,8 @@ TEST_F(BrowseListTest, DownOnTheLastRowScrollsTheListUpByOneLine) {
   RunOpen();
   // A new page would start with the current address; the scroll keeps the
   // lines above it and adds the new one at the bottom.
-  for (int r = 1; r <= kLines; ++r) EXPECT_EQ(Line(r), "A" + std::string(r + 1 < 10 ? "000" : "00") + std::to_string(r + 1));
+  for (int r = 1; r <= kLines; ++r)
+    EXPECT_EQ(Line(r), "A" + std::string(r + 1 < 10 ? "000" : "00") + std::to_string(r + 1));
   EXPECT_EQ(HighlightedRow(), kLines);
   EXPECT_EQ(Counter(), "  18/  30");
   // The frame below the inside is untouched by the scroll.
@@ -230,11 +231,11 @@ TEST_F(BrowseListTest, PageKeysStepThroughEveryCharacterValue) {
   const Case cases[] = {
       {3, Ext(keys::kPgDn), 4},  // Y to Z
       {4, Ext(keys::kPgDn), 4},  // nothing after Z
-      {1, Ext(keys::kPgDn), 2},
+      {1, Ext(keys::kPgDn), 2},  // A to B
       {5, Ext(keys::kPgDn), 6},  // Ä to Ö
-      {6, Ext(keys::kPgUp), 5},
+      {6, Ext(keys::kPgUp), 5},  // Ö to Ä
       {5, Ext(keys::kPgUp), 4},  // Ä down to Z
-      {2, Ext(keys::kPgUp), 1},
+      {2, Ext(keys::kPgUp), 1},  // B to A
       {1, Ext(keys::kPgUp), 1},  // A: nothing
   };
   for (const Case& c : cases) {

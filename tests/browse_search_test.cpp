@@ -63,7 +63,7 @@ TEST(WildcardDistance, Cases) {
       // k = 1: neither of the first two pattern characters among the first
       // two text characters.
       {1, "XYAB", "ABAB", kTooFar},
-      {1, "XAB", "AB", 1},   // X deleted: A is among the first two
+      {1, "XAB", "AB", 1},  // X deleted: A is among the first two
       {1, "?YAB", "ABAB", 1},
       // Stars alone and empty sides.
       {1, "*", "", 0},
@@ -125,9 +125,11 @@ class SearchTest : public BrowseTest {
 TEST_F(SearchTest, WalksEveryFieldInFormOrderRegardlessOfTheSelection) {
   bool walked = false;
   using H = std::tuple<int, int, std::string>;
-  EXPECT_EQ(Hits("*MEIER*", &walked),
-            (std::vector<H>{{1, 14, "ADAM.MEIER@EXAMPLE.ORG"}, {2, 0, "MEIER"}, {2, 5, "MEIERSDORF"},
-                            {6, 0, "OBERMEIER"}, {7, 17, "MEIER"}}));
+  EXPECT_EQ(Hits("*MEIER*", &walked), (std::vector<H>{{1, 14, "ADAM.MEIER@EXAMPLE.ORG"},
+                                                      {2, 0, "MEIER"},
+                                                      {2, 5, "MEIERSDORF"},
+                                                      {6, 0, "OBERMEIER"},
+                                                      {7, 17, "MEIER"}}));
   EXPECT_TRUE(walked);
   EXPECT_EQ(con->beeps(), 1);  // the end of the walk
   EXPECT_EQ(Hits("*M?LLER*"), (std::vector<H>{{3, 0, "MILLER"}, {5, 0, "M\x9ALLER"}}));

@@ -78,8 +78,7 @@ class ScreenSaverTest : public screentest::ListScreenTest {
         ASSERT_EQ(con->CharAt(x, y), ' ') << x << "," << y;
         ASSERT_EQ(con->AttrAt(x, y), 0x07) << x << "," << y;
       }
-    if (frames.empty() || frames.back().at != platform::NowMs())
-      frames.push_back(Frame{platform::NowMs(), fx, fy, c});
+    if (frames.empty() || frames.back().at != platform::NowMs()) frames.push_back(Frame{platform::NowMs(), fx, fy, c});
   }
   std::vector<Frame> frames;
 };

@@ -22,8 +22,8 @@ void DuplicateAddress(store::AddressList& list) {
     return;
   }
   if (list.AddressCount >= store::MaxAddresses) {
-    tui::MessageBox("", {tui::ByLanguage("Keine weiteren Einträge möglich!"_cp, "No more entries possible!"_cp)},
-                    true, 20, 10, 60, 16);
+    tui::MessageBox("", {tui::ByLanguage("Keine weiteren Einträge möglich!"_cp, "No more entries possible!"_cp)}, true,
+                    20, 10, 60, 16);
     return;
   }
 

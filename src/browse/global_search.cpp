@@ -25,9 +25,9 @@ constexpr int kInputColumn = 13, kInputRow = 2, kInputWidth = 30;
 
 // The 18 fields in form order, read without copying.
 std::array<std::string_view, edit::kFormFields> FieldViews(const store::AddressRecord& r) {
-  return {r.Name.view(),     r.Vorname.view(),   r.Strasse.view(),   r.Land.view(),      r.PLZ.view(),
-          r.Ort.view(),      r.Telefon1.view(),  r.TelefonK1.view(), r.Telefon2.view(),  r.TelefonK2.view(),
-          r.Telefon3.view(), r.TelefonK3.view(), r.Fax.view(),       r.Geboren.view(),   r.eMail.view(),
+  return {r.Name.view(),     r.Vorname.view(),   r.Strasse.view(),   r.Land.view(),     r.PLZ.view(),
+          r.Ort.view(),      r.Telefon1.view(),  r.TelefonK1.view(), r.Telefon2.view(), r.TelefonK2.view(),
+          r.Telefon3.view(), r.TelefonK3.view(), r.Fax.view(),       r.Geboren.view(),  r.eMail.view(),
           r.User0.view(),    r.User1.view(),     r.User2.view()};
 }
 
@@ -64,8 +64,7 @@ void GlobalSearch(store::AddressList& list) {
   const uint8_t edit = tui::Color(tui::kEditColor);
   std::string& last = Search().LastSearchWord;
 
-  tui::OpenWindow(18, rows - 7, 62, rows - 3, dialog,
-                  tui::ByLanguage("[Wildcard Suche]"_cp, "[Wildcard Search]"_cp));
+  tui::OpenWindow(18, rows - 7, 62, rows - 3, dialog, tui::ByLanguage("[Wildcard Suche]"_cp, "[Wildcard Search]"_cp));
   tui::WriteAt(2, 2, tui::ByLanguage("Suchwort : "_cp, "Search   : "_cp), dialog);
   tui::SetEditCursor(tui::FieldEditor().InsertMode);
   tui::WriteAt(kInputColumn, kInputRow, tui::Replicate(kInputWidth, ' '), edit);

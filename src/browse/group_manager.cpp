@@ -139,8 +139,10 @@ void GroupManager(store::AddressList& list) {
     int first = 0;
     for (int i = 1; i <= list.AddressCount && first == 0; ++i)
       if (store::InGroupSelection(list, list.Slot(i))) first = i;
-    if (first != 0) list.CurrentIndex = first;
-    else FallBackToAllGroups(list, emptyGroup);
+    if (first != 0)
+      list.CurrentIndex = first;
+    else
+      FallBackToAllGroups(list, emptyGroup);
   }
   if (screen::SelectionEmpty(list)) FallBackToAllGroups(list, emptyGroup);
 

@@ -8,7 +8,7 @@
 namespace store {
 struct AddressList;
 struct AddressRecord;
-}
+}  // namespace store
 
 namespace browse {
 

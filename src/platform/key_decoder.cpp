@@ -385,17 +385,24 @@ void KeyDecoder::FnKey(int n, int mods) {
   Ext(scan, shift, ctrl, alt);
 }
 
+// The finals CSI and SS3 spell alike: arrows, Home/End and F1 to F4.
+bool KeyDecoder::ArrowOrF1ToF4(uint8_t f, int mods) {
+  if (int nav = NavOfFinal(f); nav >= 0) {
+    NavKey(nav, mods);
+    return true;
+  }
+  if (f < 'P' || f > 'S') return false;
+  FnKey(f - 'P' + 1, mods);
+  return true;
+}
+
 void KeyDecoder::DispatchSs3(uint8_t f) {
   Params p = ParseParams(seq_);
   // Old VTE: SS3 1;5 P; some others: SS3 5 P. The modifier is the last number.
   int mods = p.n > 1 ? ModsOf(p.Get(p.n - 1, 1)) : ModsOf(p.Get(0, 1));
   if (seqAlt_) mods |= kAlt;
-  if (int nav = NavOfFinal(f); nav >= 0) {
-    NavKey(nav, mods);
-    return;
-  }
+  if (ArrowOrF1ToF4(f, mods)) return;
   switch (f) {
-    case 'P': case 'Q': case 'R': case 'S': FnKey(f - 'P' + 1, mods); return;
     // rxvt: Ctrl + arrows.
     case 'a': case 'b': case 'c': case 'd': NavKey(NavOfFinal(uint8_t(f - 'a' + 'A')), mods | kCtrl); return;
     // Keypad in application mode.
@@ -428,12 +435,8 @@ void KeyDecoder::DispatchCsi(uint8_t f) {
   Params p = ParseParams(s);
   int mods = ModsOf(p.Get(1, 1));
   if (seqAlt_) mods |= kAlt;
-  if (int nav = NavOfFinal(f); nav >= 0) {
-    NavKey(nav, mods);
-    return;
-  }
+  if (ArrowOrF1ToF4(f, mods)) return;
   switch (f) {
-    case 'P': case 'Q': case 'R': case 'S': FnKey(f - 'P' + 1, mods); return;
     case 'Z': Ext(keys::kShiftTab, true, mods & kCtrl, mods & kAlt); return;
     // rxvt: Shift + arrows.
     case 'a': case 'b': case 'c': case 'd': NavKey(NavOfFinal(uint8_t(f - 'a' + 'A')), mods | kShift); return;

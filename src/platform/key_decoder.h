@@ -56,6 +56,7 @@ class KeyDecoder {
   void PasteByte(uint8_t b);
   void DispatchCsi(uint8_t final);
   void DispatchSs3(uint8_t final);
+  bool ArrowOrF1ToF4(uint8_t final, int mods);
   void Utf8Byte(uint8_t b, bool alt, bool paste);
   void FlushUtf8AsMeta();
   void CodePoint(char32_t cp, bool alt, bool paste);

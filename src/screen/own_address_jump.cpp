@@ -22,8 +22,8 @@ void GotoOwnAddress(store::AddressList& list) {
 }
 
 void NoOwnAddressError() {
-  tui::MessageBox("[Fehler]", {tui::ByLanguage("Keine eigene Adresse markiert!"_cp, "No own address marked!"_cp)},
-                  true, 20, 10, 60, 16);
+  tui::MessageBox("[Fehler]", {tui::ByLanguage("Keine eigene Adresse markiert!"_cp, "No own address marked!"_cp)}, true,
+                  20, 10, 60, 16);
 }
 
 }  // namespace screen

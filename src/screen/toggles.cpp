@@ -12,9 +12,9 @@ namespace screen {
 
 void ToggleSound() {
   tui::SetSoundOn(!tui::SoundOn());
-  const std::string_view text =
-      tui::SoundOn() ? tui::ByLanguage("Sounds sind EINgeschaltet."_cp, "Sounds are ENabled."_cp)
-                     : tui::ByLanguage("Sounds sind AUSgeschaltet."_cp, "Sounds are DISabled."_cp);
+  const std::string_view text = tui::SoundOn()
+                                    ? tui::ByLanguage("Sounds sind EINgeschaltet."_cp, "Sounds are ENabled."_cp)
+                                    : tui::ByLanguage("Sounds sind AUSgeschaltet."_cp, "Sounds are DISabled."_cp);
   tui::InfoBox("[Toggle Sound]", text, 20, 10, 60, 14);
 }
 
@@ -29,8 +29,8 @@ void ToggleLog() {
     core::LogAction(std::string("└ Schalte Log - File aus"_cp));
     core::LogOn = false;
   }
-  tui::InfoBox("[Toggle Log - File]", on ? "Log-File ist EINgeschaltet."_cp : "Log-File ist AUSgeschaltet."_cp, 20,
-               10, 60, 14);
+  tui::InfoBox("[Toggle Log - File]", on ? "Log-File ist EINgeschaltet."_cp : "Log-File ist AUSgeschaltet."_cp, 20, 10,
+               60, 14);
 }
 
 }  // namespace screen
