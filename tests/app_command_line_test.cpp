@@ -40,6 +40,8 @@ TEST(AppCommandLine, OptionsAreCaseInsensitiveAndNamesKeepTheirCase) {
     std::string label;
     for (const auto& a : c.args) label += a + " ";
     EXPECT_EQ(cl.dataFile, c.data) << label;
+    // Every row that names a data file other than the default one gives /D:.
+    EXPECT_EQ(cl.dataGiven, c.data != "/prog/Pelk.DAT") << label;
     EXPECT_EQ(cl.configFile, c.config) << label;
     EXPECT_EQ(cl.usage, c.usage) << label;
   }
@@ -90,11 +92,22 @@ TEST_F(DataFileCheck, MissingFileIsCreatedEmptyAndTheNameBecomesFull) {
 TEST_F(DataFileCheck, OnlyARegularFileIsADataFile) {
   const std::string fifo = dir + "/pipe";
   ASSERT_EQ(::mkfifo(fifo.c_str(), 0644), 0);
-  for (std::string path : {fifo, std::string("/dev/null"), dir + "/missing/dir/Pelk.DAT"}) {
+  struct {
+    std::string path;
+    const char* why;
+  } const cases[] = {{fifo, "(Zugriff verweigert)"},
+                     {"/dev/null", "(Zugriff verweigert)"},
+                     {dir + "/missing/dir/Pelk.DAT", "(Pfad nicht gefunden)"}};
+  for (const auto& c : cases) {
+    std::string path = c.path;
     con->Key(' ');
     EXPECT_FALSE(app::CheckDataFile(path)) << path;  // refused at once, never blocking
+    // The window is gone after the key; shown again without one, its reason stays readable.
+    EXPECT_THROW(app::CheckDataFile(path), platform::ScriptExhausted);
+    EXPECT_NE(con->RowText(12).find(c.why), std::string::npos) << path << ": " << con->RowText(12);
+    tui::CloseWindow();
   }
-  EXPECT_EQ(con->beeps(), 3);
+  EXPECT_EQ(con->beeps(), 6);
 }
 
 TEST_F(DataFileCheck, UncreatableFileShowsTheMessageAndFails) {
@@ -107,6 +120,7 @@ TEST_F(DataFileCheck, UncreatableFileShowsTheMessageAndFails) {
   EXPECT_THROW(app::CheckDataFile(path), platform::ScriptExhausted);
   EXPECT_NE(con->RowText(9).find("Kann Adreßdatei nicht anlegen."_cp), std::string::npos);
   EXPECT_NE(con->RowText(11).find(dir.substr(dir.size() > 20 ? dir.size() - 20 : 0)), std::string::npos);
+  EXPECT_NE(con->RowText(12).find("(Zugriff verweigert)"), std::string::npos) << con->RowText(12);
   EXPECT_NE(con->RowText(13).find("Programm abgebrochen!"), std::string::npos);
   EXPECT_NE(con->RowText(15).find("Weiter mit 'ner Taste"), std::string::npos);
   EXPECT_EQ(uint8_t(con->CharAt(5, 7)), 0xC9);

@@ -39,6 +39,15 @@ TEST(BdayOptions, EachOption) {
   EXPECT_TRUE(p.options.melody);
 }
 
+TEST(BdayOptions, DataFileWithoutTheOption) {
+  EXPECT_FALSE(ParseOptions({}).options.dataFileGiven);
+  EXPECT_TRUE(ParseOptions({"/D:Pelk.DAT"}).options.dataFileGiven);
+  // A Pelk.DAT in the current directory is read as it always was; else Pelk's own.
+  EXPECT_EQ(bday::DefaultDataFile(true, "/home/ute/.local/share/pelk/Pelk.DAT"), "Pelk.DAT");
+  EXPECT_EQ(bday::DefaultDataFile(false, "/home/ute/.local/share/pelk/Pelk.DAT"),
+            "/home/ute/.local/share/pelk/Pelk.DAT");
+}
+
 TEST(BdayOptions, DaysThatAreNoNumberGiveOne) {
   struct Case {
     const char* arg;

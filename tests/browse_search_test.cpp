@@ -4,6 +4,7 @@
 // the input box with SEARCHSTR.
 #include <gtest/gtest.h>
 
+#include <random>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -137,6 +138,37 @@ TEST_F(SearchTest, WalksEveryFieldInFormOrderRegardlessOfTheSelection) {
   EXPECT_TRUE(Hits("*NIEMAND*").empty());
   EXPECT_EQ(con->beeps(), 4);  // every walk to the end beeps, also without a hit
   EXPECT_EQ(List().CurrentIndex, 7);
+}
+
+// The walk skips fields that lack a letter of the pattern; over random names
+// and patterns it must find exactly the fields of distance 0.
+TEST_F(SearchTest, FindsExactlyTheFieldsOfDistanceZero) {
+  std::mt19937 rng(7);
+  const std::string letters = "AB\x8E";  // Ä among them
+  auto randomText = [&](const std::string& alphabet, int most) {
+    std::string t(rng() % (most + 1), ' ');
+    for (char& c : t) c = alphabet[rng() % alphabet.size()];
+    return t;
+  };
+  std::vector<std::string> names;
+  for (int i = 1; i <= 7; ++i) {
+    names.push_back(randomText(letters, 6));
+    Rec(i) = store::AddressRecord{};
+    Rec(i).Name.assign_clean(names.back());
+  }
+  int hitsSeen = 0;
+  for (int round = 0; round < 400; ++round) {
+    const std::string pattern = randomText(letters + "*?", 5);
+    std::vector<std::tuple<int, int, std::string>> expected;
+    for (int i = 1; i <= 7; ++i)
+      for (int f = 0; f < 18; ++f) {
+        const std::string text = f == 0 ? names[size_t(i - 1)] : "";
+        if (WildcardDistance(1, pattern, text) == 0) expected.emplace_back(i, f, text);
+      }
+    ASSERT_EQ(Hits(pattern), expected) << "pattern '" << pattern << "'";
+    hitsSeen += int(expected.size());
+  }
+  EXPECT_GT(hitsSeen, 100);  // the rounds did find fields, not only misses
 }
 
 TEST_F(SearchTest, AStopThatEndsTheSearchEndsItWithoutABeep) {

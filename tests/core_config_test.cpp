@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 #include <functional>
 #include <iterator>
 #include <string>
@@ -104,6 +105,15 @@ TEST(ConfigDefaults, LoadDefaultsSetsTheFileBesideTheProgram) {
   core::TheConfig().SPRACHE = 1;
   core::LoadDefaults();
   EXPECT_EQ(core::TheConfig().SPRACHE, 0);
+  EXPECT_EQ(core::ConfigFileName, "/pelk/prog/Pelk.CFG");
+
+  // The configuration chosen at start, which need not sit beside the data.
+  platform::SetConfigFilePath("/home/ute/.config/pelk/Pelk.CFG");
+  core::LoadDefaults();
+  EXPECT_EQ(core::ConfigFileName, "/home/ute/.config/pelk/Pelk.CFG");
+  EXPECT_EQ(core::TheConfig().MEMO, "/pelk/prog/MEMO/");
+  platform::SetProgramDir(kDir);
+  core::LoadDefaults();
   EXPECT_EQ(core::ConfigFileName, "/pelk/prog/Pelk.CFG");
 }
 
@@ -340,7 +350,35 @@ TEST(ConfigShipped, ShippedFileHoldsTheDefaultsWithoutErrors) {
   EXPECT_TRUE(c == core::DefaultConfig()) << "a key of the shipped file is not at its default";
 }
 
-TEST(ConfigShipped, BuildPlacesItBesideThePrograms) {
+TEST(ConfigShipped, ManualNamesEveryKeyOfTheShippedFile) {
+  const char* src = std::getenv("PELK_SOURCE");
+  ASSERT_NE(src, nullptr);
+  auto slurp = [](const std::string& p) {
+    std::ifstream in(p, std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  };
+  const std::string manual = slurp(std::string(src) + "/man/Pelk.CFG.5");
+  ASSERT_FALSE(manual.empty());
+  std::istringstream lines(slurp(std::string(src) + "/src/core/Pelk.CFG"));
+  int keys = 0;
+  for (std::string line; std::getline(lines, line);) {
+    // Entries, and the ones commented out to show them (";USER0=Notiz").
+    size_t eq = line.find('=');
+    size_t from = line.rfind(';', 0) == 0 ? 1 : 0;
+    if (eq == std::string::npos || eq <= from) continue;
+    std::string key = line.substr(from, eq - from);
+    if (key.find_first_not_of("ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789") != std::string::npos) continue;
+    ++keys;
+    // Numbered keys of 1 to 9 are documented as a range (GRUPPENNAME1 .. GRUPPENNAME9).
+    const std::string stem = key.substr(0, key.size() - 1);
+    const bool inRange = key.back() >= '1' && key.back() <= '9' &&
+                         manual.find(stem + "1 \" .. \" " + stem + "9") != std::string::npos;
+    EXPECT_TRUE(inRange || manual.find(key) != std::string::npos) << key << " is missing from man/Pelk.CFG.5";
+  }
+  EXPECT_GE(keys, 70);
+}
+
+TEST(ConfigShipped, BuildKeepsItAsTheTemplateApartFromThePrograms) {
   const char* src = std::getenv("PELK_SOURCE");
   const char* bin = std::getenv("PELK_BIN");
   ASSERT_NE(src, nullptr);
@@ -351,7 +389,8 @@ TEST(ConfigShipped, BuildPlacesItBesideThePrograms) {
   };
   std::string shipped = slurp(std::string(src) + "/src/core/Pelk.CFG");
   ASSERT_FALSE(shipped.empty());
-  EXPECT_EQ(slurp(std::string(bin) + "/Pelk.CFG"), shipped);
+  // Where an installation has it and where the programs look for it.
+  EXPECT_EQ(slurp(std::string(bin) + "/../share/pelk/Pelk.CFG"), shipped);
 }
 
 }  // namespace

@@ -61,6 +61,10 @@ class Directories : public tuitest::ScreenTest {
 TEST_F(Directories, EnsureDirectoryCreatesEveryMissingLevel) {
   EXPECT_TRUE(core::EnsureDirectory(Path("a/B/c/")));
   EXPECT_TRUE(std::filesystem::is_directory(dir / "a/B/c"));
+  // Owner-only, every level made here.
+  for (const char* made : {"a", "a/B", "a/B/c"}) {
+    EXPECT_EQ(std::filesystem::status(dir / made).permissions(), std::filesystem::perms::owner_all) << made;
+  }
   EXPECT_TRUE(core::EnsureDirectory(Path("a/B/c")));  // exists already, no slash
   EXPECT_TRUE(core::EnsureDirectory(Path("a/B")));
   EXPECT_FALSE(std::filesystem::exists(dir / "a/b"));  // case kept

@@ -7,8 +7,10 @@
 #include <climits>
 #include <cstdlib>
 
+#include "core/error_texts.h"
 #include "core/paths.h"
 #include "platform/cp850.h"
+#include "platform/files.h"
 #include "platform/unique_fd.h"
 #include "tui/dialogs.h"
 #include "tui/screen.h"
@@ -43,6 +45,7 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args, const std::st
   for (const std::string& arg : args) {
     if (HasOption(arg, 'D')) {
       cl.dataFile = Trim(arg.substr(3));
+      cl.dataGiven = true;
     } else if (HasOption(arg, 'C')) {
       cl.configFile = Trim(arg.substr(3));
     } else if (HasOption(arg, '?')) {
@@ -65,6 +68,37 @@ std::vector<std::string> UsageLines() {
   };
 }
 
+std::string HelpText(bool german) {
+  if (german) {
+    return "Aufruf: Pelk [/D:Datendatei] [/C:Konfigurationsdatei] [/?]\n"
+           "Adressverwaltung im Textterminal (mindestens 80x25 Zeichen).\n"
+           "\n"
+           "  /D:Datei     diese Datendatei statt Pelk.DAT benutzen\n"
+           "  /C:Datei     diese Konfiguration statt Pelk.CFG benutzen\n"
+           "  /?           die Aufrufhilfe im Bildschirm zeigen\n"
+           "  -h, --help   diese Hilfe zeigen\n"
+           "  --version    die Version zeigen\n"
+           "\n"
+           "Die Dateien liegen neben den Programmen, wenn deren Ordner Pelk.CFG oder\n"
+           "Pelk.DAT enthält und beschreibbar ist, sonst in ~/.config/pelk/Pelk.CFG und\n"
+           "~/.local/share/pelk/ ($XDG_CONFIG_HOME, $XDG_DATA_HOME). Mehr: man Pelk\n";
+  }
+  return "Usage: Pelk [/D:datafile] [/C:configfile] [/?]\n"
+         "Address manager for the text terminal (at least 80x25 characters).\n"
+         "\n"
+         "  /D:file      use this data file instead of Pelk.DAT\n"
+         "  /C:file      use this configuration instead of Pelk.CFG\n"
+         "  /?           show the usage screen\n"
+         "  -h, --help   show this help\n"
+         "  --version    show the version\n"
+         "\n"
+         "The files live beside the programs when their folder holds Pelk.CFG or\n"
+         "Pelk.DAT and is writable, otherwise in ~/.config/pelk/Pelk.CFG and\n"
+         "~/.local/share/pelk/ ($XDG_CONFIG_HOME, $XDG_DATA_HOME). More: man Pelk\n";
+}
+
+std::string VersionText() { return "Pelk 1.80\n"; }
+
 void ShowUsage() {
   tui::SetTextWindow(1, 1, tui::ScreenCols(), tui::ScreenRows());
   tui::SetTextAttr(0x07);
@@ -76,21 +110,30 @@ void ShowUsage() {
 
 namespace {
 
-// Opens the file, or creates it empty. Only a regular file is a data file:
-// a directory, a device or a pipe (which would block the start) is refused.
-bool OpenOrCreate(const std::string& path) {
+// Opens the file, or creates it empty and owner-only. Only a regular file is a
+// data file: a directory, a device or a pipe (which would block the start) is
+// refused. On failure *dosError tells why.
+bool OpenOrCreate(const std::string& path, int* dosError) {
+  *dosError = 2;
   if (path.empty()) return false;
   platform::UniqueFd fd(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
-  if (!fd.Valid() && errno == ENOENT) fd.Reset(::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644));
-  if (!fd.Valid()) return false;
+  if (!fd.Valid() && errno == ENOENT) fd.Reset(::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600));
+  if (!fd.Valid()) {
+    // Creating gives ENOENT only for a missing folder; a directory is refused
+    // for writing as DOS refused it.
+    *dosError = errno == ENOENT ? 3 : errno == EISDIR ? 5 : platform::DosErrorFromErrno(errno, true);
+    return false;
+  }
   struct stat st {};
+  *dosError = 5;
   return ::fstat(fd.Get(), &st) == 0 && S_ISREG(st.st_mode);
 }
 
 }  // namespace
 
 bool CheckDataFile(std::string& path) {
-  if (OpenOrCreate(path)) {
+  int dosError = 0;
+  if (OpenOrCreate(path, &dosError)) {
     char full[PATH_MAX];
     if (::realpath(path.c_str(), full) != nullptr) path = full;
     return true;
@@ -99,6 +142,8 @@ bool CheckDataFile(std::string& path) {
   tui::OpenWindow(5, 7, 75, 17, dialog);
   tui::WriteCentered(2, "Kann Adreßdatei nicht anlegen."_cp, dialog);
   tui::WriteCentered(4, core::ShortenPath(65, path), dialog);
+  // Why, in the words of the runtime error report.
+  tui::WriteCentered(5, "(" + core::OsErrorText(dosError, tui::English()) + ")", dialog);
   tui::WriteCentered(6, "Programm abgebrochen!"_cp, dialog);
   tui::WriteCentered(8, tui::KeyPrompt(), tui::Color(tui::kDialogAccentColor));
   tui::Beep();

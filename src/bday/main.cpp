@@ -15,6 +15,9 @@
 #include "bday/usage.h"
 #include "platform/clock.h"
 #include "platform/cp850.h"
+#include "platform/file_places.h"
+#include "platform/files.h"
+#include "platform/linux_options.h"
 #include "platform/program_dir.h"
 
 namespace {
@@ -45,6 +48,12 @@ void Finish(const bday::Options& o, const bday::CheckResult& r) {
 
 int main(int argc, char** argv) {
   ::signal(SIGPIPE, SIG_IGN);
+  const std::vector<std::string> args(argv + (argc > 0 ? 1 : 0), argv + argc);
+  switch (platform::FindLinuxOption(args)) {
+    case platform::LinuxOption::Help: return platform::WriteToStdout(bday::HelpText(platform::GermanLocale())) ? 0 : 1;
+    case platform::LinuxOption::Version: return platform::WriteToStdout(bday::VersionText()) ? 0 : 1;
+    case platform::LinuxOption::None: break;
+  }
   bday::InitOutput();
 
   bday::WriteLine();
@@ -53,7 +62,6 @@ int main(int argc, char** argv) {
   bday::SetColour(bday::kYellow);
   bday::WriteLine("===============================================");
 
-  const std::vector<std::string> args(argv + (argc > 0 ? 1 : 0), argv + argc);
   bday::ParsedCommandLine cmd = bday::ParseOptions(args);
   for (const std::string& p : cmd.unknown) {
     bday::Tone(700, 100);
@@ -66,6 +74,16 @@ int main(int argc, char** argv) {
     return 100;
   }
   cmd.options.programPath = ProgramPath(argc > 0 ? argv[0] : nullptr);
+  if (!cmd.options.dataFileGiven) {
+    platform::FilePlaces places;
+    const std::string error = platform::SetUpFilePlaces({}, &places);
+    if (!error.empty()) {
+      bday::WriteLine("Pelkbday: " + error);
+      bday::ResetColours();
+      return 1;
+    }
+    cmd.options.dataFile = bday::DefaultDataFile(platform::FileExists("Pelk.DAT"), places.dataFile);
+  }
 
   bday::SetColour(bday::kWhite);
   const platform::LocalTime now = platform::Now();

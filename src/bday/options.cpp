@@ -18,6 +18,10 @@ long DaysValue(const std::string& text) {
 }
 }  // namespace
 
+std::string DefaultDataFile(bool currentDirHoldsData, const std::string& placesDataFile) {
+  return currentDirHoldsData || placesDataFile.empty() ? std::string("Pelk.DAT") : placesDataFile;
+}
+
 std::string UpperAscii(std::string text) {
   for (char& c : text)
     if (c >= 'a' && c <= 'z') c = char(c - 'a' + 'A');
@@ -35,6 +39,7 @@ ParsedCommandLine ParseOptions(const std::vector<std::string>& args) {
       o.melody = upper.find("/L:0") == std::string::npos;
     } else if (StartsWith(upper, "/D:")) {
       o.dataFile = arg.substr(3);
+      o.dataFileGiven = true;
     } else if (StartsWith(upper, "/S:")) {
       o.semaphore = arg.substr(3);
     } else if (StartsWith(upper, "/T:")) {

@@ -1,4 +1,5 @@
-// The command line of Pelkbday: /W: /S: /L: /D: /T: /?.
+// The command line of Pelkbday: /W: /S: /L: /D: /T: /?; main answers -h,
+// --help and --version before it.
 #pragma once
 
 #include <string>
@@ -11,6 +12,7 @@ struct Options {
   bool melody = true;               // play the tune when there is a birthday today
   std::string semaphore;            // text file of today's birthdays; "" = none
   std::string dataFile = "Pelk.DAT";
+  bool dataFileGiven = false;       // /D: seen
   long daysAhead = 0;               // birthdays within this many days count
   std::string programPath;          // for the read-error message
 };
@@ -23,6 +25,10 @@ struct ParsedCommandLine {
 
 // Parameters in order; "/?" stops the reading. Without waiting there is no tune.
 ParsedCommandLine ParseOptions(const std::vector<std::string>& args);
+
+// Without /D: a Pelk.DAT in the current directory is read, as it always was;
+// otherwise the data file of the places chosen at start.
+std::string DefaultDataFile(bool currentDirHoldsData, const std::string& placesDataFile);
 
 // ASCII letters upper-cased, other bytes kept.
 std::string UpperAscii(std::string text);

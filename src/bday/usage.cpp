@@ -40,4 +40,37 @@ void PrintUsage() {
   }
 }
 
+std::string HelpText(bool german) {
+  if (german) {
+    return "Aufruf: Pelkbday [/W:w] [/S:s] [/L:l] [/D:d] [/T:t] [/?]\n"
+           "Zeigt die Geburtstage von heute und den nächsten t Tagen aus Pelks Daten.\n"
+           "\n"
+           "  /W:0         nicht auf eine Taste warten\n"
+           "  /S:Datei     die Geburtstagskinder in diese Textdatei schreiben\n"
+           "  /L:0         kein Liedchen spielen\n"
+           "  /D:Datei     diese Datendatei lesen (sonst Pelk.DAT im aktuellen Ordner,\n"
+           "               wenn es sie dort gibt, sonst die von Pelk)\n"
+           "  /T:t         Tage im Voraus (Standard 0: heute)\n"
+           "  /?           die alte Aufrufhilfe zeigen\n"
+           "  -h, --help   diese Hilfe zeigen\n"
+           "  --version    die Version zeigen\n"
+           "Mehr: man Pelkbday\n";
+  }
+  return "Usage: Pelkbday [/W:w] [/S:s] [/L:l] [/D:d] [/T:t] [/?]\n"
+         "Lists the birthdays of today and the next t days from Pelk's data file.\n"
+         "\n"
+         "  /W:0         do not wait for a key\n"
+         "  /S:file      write the birthdays found into this text file\n"
+         "  /L:0         play no tune\n"
+         "  /D:file      read this data file (else Pelk.DAT in the current folder\n"
+         "               when there is one, else Pelk's own)\n"
+         "  /T:t         days ahead (default 0: today)\n"
+         "  /?           show the old usage text\n"
+         "  -h, --help   show this help\n"
+         "  --version    show the version\n"
+         "More: man Pelkbday\n";
+}
+
+std::string VersionText() { return "Pelkbday 1.80\n"; }
+
 }  // namespace bday

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
+#include <vector>
 
 #include "browse/wildcard.h"
 #include "core/config.h"
@@ -85,7 +87,39 @@ void GlobalSearch(store::AddressList& list) {
   SearchAddresses(list, last);
 }
 
+namespace {
+
+// A hit needs distance 0, so every letter of the pattern that is no wildcard
+// must stand in the field at least as often as in the pattern: a field short
+// of one is passed over without the distance rows.
+class LetterNeeds {
+ public:
+  explicit LetterNeeds(std::string_view pattern) {
+    for (char c : pattern) {
+      if (c == '*' || c == '?') continue;
+      const auto b = static_cast<uint8_t>(c);
+      if (need_[b]++ == 0) letters_.push_back(b);
+    }
+  }
+  // `have` counts the field's letters and is all zeros again on return.
+  bool MetBy(std::string_view text, std::array<uint16_t, 256>& have) const {
+    for (char c : text) ++have[static_cast<uint8_t>(c)];
+    bool met = true;
+    for (uint8_t b : letters_) met = met && have[b] >= need_[b];
+    for (char c : text) have[static_cast<uint8_t>(c)] = 0;
+    return met;
+  }
+
+ private:
+  std::array<uint16_t, 256> need_{};
+  std::vector<uint8_t> letters_;
+};
+
+}  // namespace
+
 bool SearchAddresses(store::AddressList& list, std::string_view pattern, const SearchHit& onHit) {
+  const LetterNeeds needs(pattern);
+  std::array<uint16_t, 256> have{};
   // One buffer for the upper-cased fields (at most 255 characters each): the
   // walk over a full list must not allocate per field.
   char key[256];
@@ -102,7 +136,7 @@ bool SearchAddresses(store::AddressList& list, std::string_view pattern, const S
       const size_t n = std::min(text.size(), sizeof key);
       for (size_t j = 0; j < n; ++j) key[j] = static_cast<char>(kRaised[static_cast<uint8_t>(text[j])]);
       const std::string_view upper(key, n);
-      if (WildcardDistance(1, pattern, upper) != 0) continue;
+      if (!needs.MetBy(upper, have) || WildcardDistance(1, pattern, upper) != 0) continue;
       if (!onHit(i, f, upper)) return false;
     }
   }

@@ -1,11 +1,18 @@
-// Pelkup: converts a data file of an older version in the current directory.
+// Pelkup: converts a data file of an older version.
 #include <termios.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <iostream>
+#include <string>
+#include <vector>
 
 #include "convert/pelkup.h"
+#include "convert/usage.h"
+#include "platform/file_places.h"
+#include "platform/files.h"
+#include "platform/linux_options.h"
 
 namespace {
 
@@ -34,8 +41,21 @@ void WaitKey() {
 
 }  // namespace
 
-int main() {
+int main(int argc, char** argv) {
+  const std::vector<std::string> args(argv + (argc > 0 ? 1 : 0), argv + argc);
+  switch (platform::FindLinuxOption(args)) {
+    case platform::LinuxOption::Help:
+      return platform::WriteToStdout(convert::HelpText(platform::GermanLocale())) ? 0 : 1;
+    case platform::LinuxOption::Version: return platform::WriteToStdout(convert::VersionText()) ? 0 : 1;
+    case platform::LinuxOption::None: break;
+  }
+  platform::FilePlaces places;
+  if (const std::string error = platform::SetUpFilePlaces({}, &places); !error.empty()) {
+    std::fprintf(stderr, "Pelkup: %s\n", error.c_str());
+    return 1;
+  }
   convert::PelkupIo io;
+  io.dir = convert::ConvertFolder(platform::FileExists("Pelk.DAT"), places.dataDir);
   io.in = &std::cin;
   io.out = &std::cout;
   io.colors = ::isatty(STDOUT_FILENO) != 0;

@@ -52,7 +52,7 @@ std::string CodeList(std::string_view v, size_t n) {
 
 void LoadDefaults() {
   TheConfig() = DefaultConfig();
-  ConfigFileName = platform::ProgramDir() + "Pelk.CFG";
+  ConfigFileName = platform::ConfigFilePath();
 }
 
 namespace {

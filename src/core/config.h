@@ -77,13 +77,13 @@ struct Config {
 // The configuration of this run.
 Config& TheConfig();
 
-// Path of the configuration file; LoadDefaults sets ProgramDir + "Pelk.CFG",
-// the /C: option replaces it.
+// Path of the configuration file; LoadDefaults sets the one chosen at start
+// (platform::ConfigFilePath), the /C: option replaces it.
 extern std::string ConfigFileName;
 
 // A Config holding every default (the directories below ProgramDir).
 Config DefaultConfig();
-// TheConfig() = DefaultConfig(), ConfigFileName = ProgramDir + "Pelk.CFG".
+// TheConfig() = DefaultConfig(), ConfigFileName = platform::ConfigFilePath().
 void LoadDefaults();
 inline void SetConfigDefaults() { LoadDefaults(); }
 

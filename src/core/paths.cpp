@@ -6,6 +6,7 @@
 #include "core/config.h"
 #include "core/export_error_box.h"
 #include "platform/cp850.h"
+#include "platform/file_places.h"
 #include "tui/dialogs.h"
 
 namespace core {
@@ -22,11 +23,10 @@ std::string ShortenPath(int maxLen, std::string_view path) {
 
 bool EnsureDirectory(std::string_view path) {
   if (path.empty()) return false;
-  std::filesystem::path p{std::string(path)};
+  // Every missing level is created, owner-only; a file in the way makes this fail.
+  if (!platform::MakeOwnerOnlyDirs(std::string(path)).empty()) return false;
   std::error_code ec;
-  // Every missing level is created; a file in the way makes this fail.
-  std::filesystem::create_directories(p, ec);
-  return std::filesystem::is_directory(p, ec);
+  return std::filesystem::is_directory(std::filesystem::path{std::string(path)}, ec);
 }
 
 void CheckStartupDirectories() {

@@ -10,7 +10,8 @@ namespace core {
 // characters at its front and begins with "..". The case is kept.
 std::string ShortenPath(int maxLen, std::string_view path);
 
-// True if path names a directory afterwards; missing levels are created.
+// True if path names a directory afterwards; missing levels are created
+// owner-only (mode 0700).
 bool EnsureDirectory(std::string_view path);
 
 // Start-up check of BACKUPPFAD, MEMO and EXPORTPFAD: creates what is missing,

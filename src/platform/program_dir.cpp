@@ -13,19 +13,20 @@ std::string ExecutablePath() {
   return n > 0 ? std::string(buf, size_t(n)) : std::string();
 }
 
-namespace {
-
-std::string FromExecutable() {
+std::string ExecutableDir() {
   const std::string path = ExecutablePath();
   size_t slash = path.rfind('/');
   if (slash == std::string::npos) return "./";
   return path.substr(0, slash + 1);
 }
 
+namespace {
+
 // Set before any thread starts (start-up, a test's set-up); read from then on.
 struct ProgramDirState {
   std::once_flag once;
   std::string dir;
+  std::string configFile;  // "" = ProgramDir() + "Pelk.CFG"
   bool set = false;
 };
 
@@ -39,7 +40,7 @@ ProgramDirState& State() {
 const std::string& ProgramDir() {
   auto& s = State();
   std::call_once(s.once, [&] {
-    if (!s.set) s.dir = FromExecutable();
+    if (!s.set) s.dir = ExecutableDir();
   });
   return s.dir;
 }
@@ -48,12 +49,20 @@ void SetProgramDir(std::string dir) {
   auto& s = State();
   std::call_once(s.once, [] {});
   if (dir.empty()) {
-    dir = FromExecutable();
+    dir = ExecutableDir();
   } else if (dir.back() != '/') {
     dir += '/';
   }
   s.dir = std::move(dir);
+  s.configFile.clear();
   s.set = true;
 }
+
+std::string ConfigFilePath() {
+  const auto& s = State();
+  return s.configFile.empty() ? ProgramDir() + "Pelk.CFG" : s.configFile;
+}
+
+void SetConfigFilePath(std::string path) { State().configFile = std::move(path); }
 
 }  // namespace platform

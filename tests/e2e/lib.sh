@@ -44,19 +44,24 @@ e2e_init() {
   : "${PELK_BIN:?PELK_BIN must name the directory of the built programs}"
   E2E_TMP=$(mktemp -d "${TMPDIR:-/tmp}/pelk-${E2E_NAME}.XXXXXX")
   E2E_SOCKET="pelk-${E2E_NAME}-$$-${RANDOM}${RANDOM}"
+  # A program that does not run portable keeps its files in the test's folder,
+  # never in the home of the one running the tests.
+  export XDG_CONFIG_HOME="$E2E_TMP/xdg-config" XDG_DATA_HOME="$E2E_TMP/xdg-data"
   trap e2e_cleanup EXIT
   trap 'e2e_cleanup; exit 130' INT TERM HUP
 }
 
-# Copies the built programs (and a Pelk.CFG beside them) into a fresh
-# directory and prints its path: a program directory of the test's own.
+# Copies the built programs and the configuration template (as Pelk.CFG
+# beside them, which makes the folder a portable one) into a fresh directory
+# and prints its path: a program directory of the test's own.
 e2e_copy_programs() {
   local dest=${1:-$(mktemp -d "$E2E_TMP/prog.XXXXXX")}
   mkdir -p "$dest"
   local f
-  for f in Pelk Pelkbday Pelkup Pelkcolor Pelk.CFG; do
+  for f in Pelk Pelkbday Pelkup Pelkcolor Pelkcard; do
     [ -e "$PELK_BIN/$f" ] && cp -p "$PELK_BIN/$f" "$dest/"
   done
+  cp -p "$PELK_BIN/../share/pelk/Pelk.CFG" "$dest/Pelk.CFG"
   printf '%s\n' "$dest"
 }
 
