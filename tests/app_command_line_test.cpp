@@ -150,6 +150,9 @@ TEST(AppExitHandler, AbortLineAndReportInBothLanguages) {
   // An abort without runtime error (fatal error, SIGTERM): the line and an empty report.
   s = app::ExitScreenText(true, 0, false);
   EXPECT_TRUE(s.ends_with("-=> Programm abgebrochen! <=-\r\n\r\n")) << s;
+  // What failed on which file, under the report.
+  s = app::ExitScreenText(true, 5, false, "append /home/u/Pelk.$$$: Permission denied");
+  EXPECT_TRUE(s.ends_with("Dateizugriff verwehrt.\r\nappend /home/u/Pelk.$$$: Permission denied\r\n")) << s;
 }
 
 }  // namespace

@@ -36,7 +36,7 @@ void WriteAllBytes(const std::string& s) {
 }
 
 // Steps 2 to 8; the terminal has been restored by the caller.
-void ExitSteps(int code, bool runtimeError, bool fromSignal) {
+void ExitSteps(int code, bool runtimeError, bool fromSignal, std::string_view detail = {}) {
   if (fromSignal)
     core::RequestClockStop();
   else
@@ -44,7 +44,7 @@ void ExitSteps(int code, bool runtimeError, bool fromSignal) {
   if (exitList) core::ReleaseLockAtExit(*exitList);
   const bool abnormal = core::AbnormalEnd.load() || runtimeError;
   core::AbnormalEnd = false;  // reported now; no second report follows
-  WriteAllBytes(ExitScreenText(abnormal, code, core::TheConfig().SPRACHE == 1));
+  WriteAllBytes(ExitScreenText(abnormal, code, core::TheConfig().SPRACHE == 1, detail));
 }
 
 void SignalHook(int code, bool isSignalTermination) {
@@ -56,7 +56,7 @@ void SignalHook(int code, bool isSignalTermination) {
 
 }  // namespace
 
-std::string ExitScreenText(bool abnormal, int code, bool english) {
+std::string ExitScreenText(bool abnormal, int code, bool english, std::string_view detail) {
   const std::string red = "\x1b[0;97;41m";
   const std::string normal = "\x1b[0m";
   std::string out;
@@ -70,6 +70,7 @@ std::string ExitScreenText(bool abnormal, int code, bool english) {
     out += "\r\n";
     out += platform::Utf8FromCp850(core::RuntimeErrorReport(code));
     out += "\r\n";
+    if (!detail.empty()) out += std::string(detail) + "\r\n";
   }
   return out;
 }
@@ -80,7 +81,7 @@ void InstallExitHandler(const store::AddressList& list) {
   platform::InstallSignalHandlers();
 }
 
-void RunExitHandler(int code, bool runtimeError) {
+void RunExitHandler(int code, bool runtimeError, std::string_view detail) {
   if (platform::BeginExit()) {
     core::StopClock();
     if (platform::HasConsole()) {
@@ -88,7 +89,7 @@ void RunExitHandler(int code, bool runtimeError) {
       platform::TheConsole().Restore();
     }
     platform::RestoreTerminalNow();
-    ExitSteps(code, runtimeError, false);
+    ExitSteps(code, runtimeError, false, detail);
     std::fflush(nullptr);
     ::_exit(code);
   }

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 namespace store {
 struct AddressList;
@@ -20,11 +21,13 @@ void InstallExitHandler(const store::AddressList& list);
 
 // The bytes written to the terminal after it was restored: clear screen,
 // the red box at rows 2 to 4, cursor to row 7, and for an abnormal end the
-// abort line and the report of `code`.
-std::string ExitScreenText(bool abnormal, int code, bool english);
+// abort line and the report of `code`, then `detail` (what failed on which
+// file) on a line of its own.
+std::string ExitScreenText(bool abnormal, int code, bool english, std::string_view detail = {});
 
 // The handler for the ends that main sees (return, runtime error caught).
-// runtimeError: a runtime error with `code` is pending. Never returns.
-[[noreturn]] void RunExitHandler(int code, bool runtimeError);
+// runtimeError: a runtime error with `code` is pending; `detail` says what
+// failed on which file. Never returns.
+[[noreturn]] void RunExitHandler(int code, bool runtimeError, std::string_view detail = {});
 
 }  // namespace app

@@ -44,15 +44,17 @@ int main(int argc, char** argv) {
   app::InstallExitHandler(list);
   int code = 0;
   bool runtimeError = false;
+  std::string detail;
   try {
     platform::SetConsole(platform::OpenTerminal(platform::TerminalOptions{}));
     code = app::RunPelk(list, args);
   } catch (const platform::RuntimeError& e) {
     code = e.code;
     runtimeError = e.code != 0;
+    if (runtimeError) detail = e.detail;
   } catch (const std::bad_alloc&) {
     code = 203;
     runtimeError = true;
   }
-  app::RunExitHandler(code, runtimeError);
+  app::RunExitHandler(code, runtimeError, detail);
 }
