@@ -23,7 +23,7 @@ set(CPACK_PACKAGE_VERSION 1.80)
 set(CPACK_PACKAGE_CONTACT "Pelk maintainers <pelk@localhost>")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "address manager for the text terminal")
 set(CPACK_PACKAGE_DESCRIPTION
-    "Pelk keeps up to 9999 addresses in one data file, finds them by the first letters of the name, sorts them into nine groups, reminds of birthdays and exports them in many formats, in a full-screen text terminal of at least 80x25 cells. Pelkbday lists coming birthdays for start-up scripts, Pelkup converts data files of older versions and Pelkcolor shows the colour attributes.")
+    "Pelk keeps up to 9999 addresses in one data file, finds them by the first letters of the name, sorts them into nine groups, reminds of birthdays and exports them in many formats, in a full-screen text terminal of at least 80x25 cells. Pelkbday lists coming birthdays for start-up scripts, Pelkup converts data files of older versions, Pelkcolor shows the colour attributes and Pelkcard exchanges vCards, syncs with a CardDAV server through vdirsyncer and answers mutt address queries.")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION utils)
