@@ -1,7 +1,9 @@
 #!/usr/bin/env python3
 """Writes a Pelk data file of n addresses (default 9999) to the given path:
 a header record and 464-byte address records with varied names, streets,
-cities, telephone numbers and groups; address 1 is marked as the own one."""
+cities, telephone numbers and groups; address 1 is marked as the own one.
+With a third argument, the same people go to that path as an abook
+address book too (for side-by-side measurements)."""
 import random
 import struct
 import sys
@@ -52,6 +54,23 @@ def main():
         f.write(header())
         for i, values in enumerate(rows):
             f.write(record(values, kennung=1 if i == 0 else 0, groups=rnd.randrange(0, 512) & 0x7))
+    if len(sys.argv) > 3:
+        write_abook(sys.argv[3], rows)
+
+
+def write_abook(path, rows):
+    """The people in abook's own format: one numbered section per person."""
+    with open(path, "w", encoding="utf-8") as f:
+        f.write("# abook addressbook file\n\n[format]\nprogram=abook\nversion=0.6.1\n\n")
+        for i, v in enumerate(rows):
+            f.write(f"\n[{i}]\nname={v['Vorname']} {v['Name']}\nemail={v['eMail']}\n"
+                    f"address={v['Strasse']}\nzip={v['PLZ']}\ncity={v['Ort']}\ncountry={v['Land']}\n"
+                    f"phone={v['Telefon1']}\nanniversary={iso_date(v['Geboren'])}\n")
+
+
+def iso_date(dotted):
+    day, month, year = dotted.split(".")
+    return f"{year}-{month}-{day}"
 
 
 if __name__ == "__main__":

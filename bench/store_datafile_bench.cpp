@@ -3,11 +3,13 @@
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
+#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <random>
 #include <string>
+#include <utility>
 
 #include "platform/files.h"
 #include "store/data_file_codec.h"
@@ -59,9 +61,10 @@ void BM_ReadNormaliseSort(benchmark::State& state) {
   const std::string path = dir + "Pelk.DAT";
   platform::ReplaceFileAtomically(path, MakeFile());
   for (auto _ : state) {
-    std::string bytes;
-    platform::ReadWholeFile(path, bytes);
-    store::LoadResult r = store::LoadAddresses(list, bytes);
+    // As the program reads it: one read into the block the list keeps.
+    store::DataFileBytes bytes;
+    store::ReadDataFileBytes(path, SIZE_MAX, bytes);
+    store::LoadResult r = store::LoadAddresses(list, std::move(bytes));
     benchmark::DoNotOptimize(r);
     if (list.AddressCount != store::MaxAddresses) state.SkipWithError("not all addresses read");
   }

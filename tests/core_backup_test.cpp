@@ -74,13 +74,19 @@ TEST_F(BackupUi, BackupNumZeroStartsNoThreadAndIsDoneAtOnce) {
   EXPECT_TRUE(fs::is_empty(dir_ + "BACKUP"));
 }
 
-TEST_F(BackupUi, ThreadWritesTheListAsItWasAtItsStart) {
+TEST_F(BackupUi, ThreadWritesTheDataFileAsItWasAtItsStart) {
+  // The data file as read: the header, then Abel and Meier.
+  std::string file;
+  for (int32_t i = 0; i <= list.AddressCount; ++i)
+    file.append(reinterpret_cast<const char*>(&list.Slot(i)), store::kRecordSize);
+  ASSERT_TRUE(platform::ReplaceFileAtomically(list.DataFileName, file));
   core::TheConfig().BACKUPNUM = 3;
   core::StartBackup(list);
-  // The user goes on working while the thread writes.
+  // The user goes on working while the thread writes, and saves.
   list.Slot(1).Name.assign_clean("Changed");
   list.Slots[static_cast<size_t>(list.AddressCount)].reset();
   --list.AddressCount;
+  ASSERT_TRUE(platform::ReplaceFileAtomically(list.DataFileName, "saved"));
   core::WaitForBackup();
   EXPECT_TRUE(core::BackupDone);
   std::string bytes;
@@ -108,7 +114,7 @@ TEST_F(BackupUi, BackupsBesideTheProgramLeaveItsFilesAlone) {
   }
   std::string s;
   ASSERT_TRUE(platform::ReadWholeFile(dir_ + "Pelk.001", s));
-  EXPECT_EQ(s.size(), 3 * store::kRecordSize);  // the oldest (only) one replaced by the new copy
+  EXPECT_EQ(s, "Pelk.DAT");  // the oldest (only) one replaced by the new copy of the data file
   EXPECT_FALSE(fs::exists(dir_ + "Pelk.002"));
 }
 
@@ -131,7 +137,7 @@ TEST_F(BackupUi, TheProgramsOwnDataFileAndJournalSurviveARunOnAnotherDataFile) {
   }
   std::string s;
   ASSERT_TRUE(platform::ReadWholeFile(dir_ + "Pelk.001", s));
-  EXPECT_EQ(s.size(), 3 * store::kRecordSize);
+  EXPECT_EQ(s, "the other data");
   EXPECT_FALSE(fs::exists(dir_ + "Pelk.002"));
 }
 

@@ -24,6 +24,7 @@
 #include "platform/key_codes.h"
 #include "platform/signals.h"
 #include "platform/terminal_console.h"
+#include "platform/terminfo.h"
 
 using namespace platform::literals;
 
@@ -57,9 +58,11 @@ class Pty {
     ws.ws_row = uint16_t(rows);
     ::ioctl(master_, TIOCSWINSZ, &ws);
   }
-  TerminalOptions Options(bool alternate = true) const {
+  // REP off unless asked for: most tests count the bytes of runs.
+  TerminalOptions Options(bool alternate = true, bool repeat = false) const {
     TerminalOptions o;
     o.alternateScreen = alternate;
+    o.repeat = repeat ? TerminalOptions::Repeat::kOn : TerminalOptions::Repeat::kOff;
     o.inFd = slave_;
     o.outFd = outWrite_;
     o.escapeTimeoutMs = 20;
@@ -117,6 +120,7 @@ struct MiniTerm {
   std::string esc;  // an escape sequence being collected
   std::string utf8;
   int utf8Left = 0;
+  std::string last;  // the glyph printed last, for REP
 
   MiniTerm(int cols, int rows)
       : w(cols), h(rows), cells(size_t(cols * rows), " "), pens(size_t(cols * rows), "39;49") {}
@@ -133,6 +137,7 @@ struct MiniTerm {
   void Print(const std::string& glyph) {
     if (pendingWrap && autowrap) { cx = 0; LineFeed(); }
     pendingWrap = false;
+    last = glyph;
     At(cx, cy) = glyph;
     pens[size_t(cy * w + cx)] = Pen();
     if (cx < w - 1) ++cx;
@@ -154,6 +159,11 @@ struct MiniTerm {
     if (priv) {
       if (body[0] == '?' && p[0] == 7 && (final == 'h' || final == 'l')) autowrap = final == 'h';
       if (body[0] == '?' && p[0] == 1049) std::fill(cells.begin(), cells.end(), " ");
+      return;
+    }
+    if (final == 'b') {  // REP: the last glyph again, wrapping as printed ones do
+      if (!last.empty())
+        for (int n = arg(0, 1); n > 0; --n) Print(last);
       return;
     }
     pendingWrap = false;
@@ -812,6 +822,129 @@ TEST(TerminalConsole, FlushWithoutChangeSendsNothingButTheCursorCounts) {
   con.Invalidate();
   con.Flush();
   EXPECT_GT(pty.Output().size(), 80u * 25u);
+}
+
+// Runs of one cell go out as the glyph and REP; the terminal shows the grid
+// all the same, whatever was drawn and in whatever steps.
+TEST(TerminalConsole, RunsGoOutAsRepeatAndTheScreenStaysExact) {
+  Pty pty;
+  TerminalConsole con(pty.Options(true, true));
+  MiniTerm term(80, 25);
+  term.Feed(pty.Output());
+  con.Clear(0x17, '.');
+  con.WriteText(1, 1, std::string(80, ' '), 0x1F);
+  con.Flush();
+  std::string full = pty.Output();
+  term.Feed(full);
+  EXPECT_EQ(term.DiffTo(con, true), "");
+  EXPECT_LT(full.size(), 400u) << Visible(full);
+  EXPECT_NE(full.find("\x1b[79b"), std::string::npos) << Visible(full);
+
+  // Byte by byte for one row: the changed run only, not the equal cells
+  // behind it that the terminal shows already.
+  con.WriteText(11, 5, std::string(20, '='), 0x1E);
+  con.Flush();
+  std::string part = pty.Output();
+  EXPECT_EQ(Visible(part), Visible(Framed("\x1b[5;11H\x1b[93m=\x1b[19b")));
+  term.Feed(part);
+
+  // Short runs are cheaper as they are. A glyph of several UTF-8 bytes is
+  // never repeated: terminfo's "rep" sends its character as one byte, and
+  // terminals (tmux 3.3) repeat none other.
+  struct Case {
+    int x, y, n;
+    uint8_t ch;
+    bool repeat;
+  };
+  const Case cases[] = {{3, 7, 5, 'a', false}, {3, 8, 6, 'a', true},     {3, 9, 12, 0xB0, false},
+                        {3, 10, 80, 0xCD, false}, {70, 11, 11, 'z', true}, {1, 12, 80, ' ', true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.y);
+    con.WriteText(c.x, c.y, std::string(size_t(c.n), char(c.ch)), 0x1E);
+    con.Flush();
+    std::string out = pty.Output();
+    term.Feed(out);
+    EXPECT_EQ(out.find("b\x1b[?2026l") != std::string::npos, c.repeat) << Visible(out);
+    EXPECT_EQ(term.DiffTo(con, true), "");
+  }
+
+  // Random drawing in random steps, the terminal checked after each flush.
+  std::mt19937 rng(7);
+  for (int step = 0; step < 300; ++step) {
+    const int x = int(rng() % 80) + 1, y = int(rng() % 25) + 1;
+    const char chars[] = {' ', 'x', char(0xB0), char(0xCD), char(0xDB)};
+    const uint8_t attrs[] = {0x17, 0x1E, 0x70, 0x9F};
+    con.WriteText(x, y, std::string(rng() % 40, chars[rng() % 5]), attrs[rng() % 4]);
+    if (rng() % 3 == 0) {
+      con.Flush();
+      term.Feed(pty.Output());
+      ASSERT_EQ(term.DiffTo(con, true), "") << "step " << step;
+    }
+  }
+  con.Invalidate();
+  con.Flush();
+  term.Feed(pty.Output());
+  EXPECT_EQ(term.DiffTo(con, true), "");
+  EXPECT_EQ(term.scrolls, 0);
+}
+
+TEST(TerminalConsole, RepeatOnlyWhereTerminfoHasTheEcmaForm) {
+  // From the terminfo database of the system (ncurses-base).
+  EXPECT_TRUE(TerminalHasRepeat("xterm-256color"));
+  EXPECT_FALSE(TerminalHasRepeat("linux"));
+  EXPECT_FALSE(TerminalHasRepeat("vt100"));
+  EXPECT_FALSE(TerminalHasRepeat("no-such-terminal-type"));
+  EXPECT_FALSE(TerminalHasRepeat(""));
+  struct Case {
+    const char* rep;
+    bool ecma;
+  };
+  const Case cases[] = {{"%p1%c\x1b[%p2%{1}%-%db", true},
+                        {nullptr, false},
+                        {"%p1%c\x1b[%p2%db", false},  // a count off by one
+                        {"%p1%c%?%p2%{1}%>%t%p2%{1}%-%c%;", false},
+                        {"", false}};
+  for (const Case& c : cases) EXPECT_EQ(IsEcmaRepeat(c.rep), c.ecma) << (c.rep ? c.rep : "null");
+}
+
+// A screen built in steps goes out as one frame: flushes during a hold send
+// nothing; a wait for a key ends the hold, and so does its time.
+TEST(TerminalConsole, HeldFramesGoOutAsOneWhenTheProgramWaits) {
+  Pty pty;
+  TerminalConsole con(pty.Options());
+  con.Clear(0x17);
+  con.Flush();
+  pty.Output();
+  const uint64_t writes = con.Writes();
+
+  con.HoldFrames(60 * 60 * 1000);
+  con.WriteText(1, 3, "background", 0x17);
+  con.Flush();
+  con.WriteText(1, 3, "Background", 0x17);
+  con.WriteText(5, 5, "window", 0x1E);
+  con.Flush();
+  EXPECT_FALSE(con.KeyPressed());  // a poll is no wait
+  EXPECT_EQ(pty.Output(), "");
+  EXPECT_EQ(con.Writes(), writes);
+
+  EXPECT_FALSE(con.WaitForKey(NowMs()));
+  EXPECT_EQ(con.Writes(), writes + 1);
+  EXPECT_EQ(Visible(pty.Output()), Visible(Framed("\x1b[3HBackground\x1b[5;5H\x1b[93mwindow")));
+
+  // A hold whose time is up holds nothing.
+  con.HoldFrames(0);
+  con.WriteText(1, 1, "t", 0x17);
+  con.Flush();
+  EXPECT_EQ(Visible(pty.Output()), Visible(Framed("\x1b[H\x1b[0;37;44mt")));
+
+  // Sleeps of the main thread and ReadKey end it too.
+  con.HoldFrames(60 * 60 * 1000);
+  con.WriteText(2, 1, "u", 0x17);
+  con.Flush();
+  EXPECT_EQ(pty.Output(), "");
+  pty.Type("k");
+  EXPECT_EQ(con.ReadKey(), 'k');
+  EXPECT_EQ(Visible(pty.Output()), Visible(Framed("u")));
 }
 
 }  // namespace

@@ -38,7 +38,11 @@ class Rotation : public ::testing::Test {
     fs::create_directory(backup_);
     job_.dataFileName = root_ + "Pelk.DAT";
     job_.backupDir = backup_;
-    job_.records = {store::HeaderRecord(), Person("Meier"), Person("Abel")};
+    // The data file as the program read it; the tests that put other
+    // contents under its name replace it as a save does (by rename), which
+    // leaves the copy to come as it was.
+    ASSERT_TRUE(platform::ReplaceFileAtomically(job_.dataFileName, Records()));
+    ASSERT_TRUE(store::OpenBackupSource(job_));
     store::TheBackupStatus.directoryMissing = false;
     store::TheBackupStatus.writeError = 0;
   }
@@ -51,6 +55,17 @@ class Rotation : public ::testing::Test {
     times[0].tv_sec = times[1].tv_sec = 1'600'000'000 - age;
     times[0].tv_nsec = times[1].tv_nsec = 0;
     ASSERT_EQ(::utimensat(AT_FDCWD, path.c_str(), times, 0), 0);
+  }
+  static std::string Records() {
+    std::string bytes;
+    for (const store::AddressRecord& r : {store::HeaderRecord(), Person("Meier"), Person("Abel")})
+      bytes.append(reinterpret_cast<const char*>(&r), store::kRecordSize);
+    return bytes;
+  }
+  static unsigned ModeOf(const std::string& path) {
+    struct stat st {};
+    EXPECT_EQ(::stat(path.c_str(), &st), 0) << path;
+    return st.st_mode & 07777;
   }
   // File name -> contents of every file in dir.
   static std::map<std::string, std::string> Listing(const std::string& dir) {
@@ -205,12 +220,80 @@ TEST_F(Rotation, MissingDirectoryIsReportedAndNothingWritten) {
 TEST_F(Rotation, ThreadSetsTheDoneFlagAtItsEnd) {
   std::atomic<bool> done{true};
   job_.backupNum = 2;
-  store::StartBackupThread(job_, &done);
+  store::StartBackupThread(std::move(job_), &done);
   store::JoinBackupThread();
   EXPECT_TRUE(done);
   EXPECT_TRUE(fs::exists(backup_ + "Pelk.001"));
   EXPECT_EQ(store::BackupName("/x/y/Data.file.DAT", 7), "Data.file.007");
   EXPECT_EQ(store::BackupName("Pelk", 12), "Pelk.012");
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(Rotation, TheCopyIsTheDataFileAsOpenedEvenAfterASaveReplacedIt) {
+  const std::string atStart = Records();
+  // A save renames a new file over the data file while the thread waits.
+  Put(root_ + "Pelk.DAT", "saved later", 1);
+  int n = 0;
+  ASSERT_EQ(Run(3, &n), BackupOutcome::Written);
+  std::string bytes;
+  ASSERT_TRUE(platform::ReadWholeFile(backup_ + "Pelk.001", bytes));
+  EXPECT_EQ(bytes, atStart);
+  // No temporary file is left beside it.
+  EXPECT_EQ(Listing(backup_).size(), 1u);
+}
+
+TEST_F(Rotation, WithoutAnOpenedSourceTheDataFileIsCopiedByName) {
+  job_.source.Reset();
+  Put(root_ + "Pelk.DAT", std::string(5000, 'x') + "end", 1);
+  ASSERT_EQ(Run(3), BackupOutcome::Written);
+  std::string bytes;
+  ASSERT_TRUE(platform::ReadWholeFile(backup_ + "Pelk.001", bytes));
+  EXPECT_EQ(bytes, std::string(5000, 'x') + "end");
+
+  // No data file, nothing to copy: no backup, and no error for the user.
+  fs::remove(root_ + "Pelk.DAT");
+  EXPECT_EQ(Run(3), BackupOutcome::NotCreated);
+  EXPECT_EQ(store::TheBackupStatus.writeError.load(), 0);
+}
+
+TEST_F(Rotation, TheCopyTakesTheReadPermissionsOfTheDataFile) {
+  // The data file's write bits are the program's read-only mark; whoever may
+  // not read the data file may not read its copies either.
+  struct Case {
+    unsigned data, copy;
+  };
+  const Case cases[] = {{0600, 0600}, {0400, 0600}, {0444, 0644}, {0640, 0640}, {0604, 0604}, {0664, 0644}};
+  const mode_t oldMask = ::umask(022);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.data);
+    fs::remove_all(backup_);
+    fs::create_directory(backup_);
+    ASSERT_EQ(::chmod(job_.dataFileName.c_str(), c.data), 0);
+    ASSERT_EQ(Run(3), BackupOutcome::Written);
+    EXPECT_EQ(ModeOf(backup_ + "Pelk.001"), c.copy);
+  }
+  ::umask(oldMask);
+}
+
+TEST_F(Rotation, ACopyToAnotherFileSystemHasEveryByte) {
+  // Between file systems copy_file_range may refuse; the copy reads and writes then.
+  if (!fs::is_directory("/dev/shm")) GTEST_SKIP() << "no /dev/shm";
+  char tmpl[] = "/dev/shm/pelk_backup_XXXXXX";
+  ASSERT_NE(::mkdtemp(tmpl), nullptr);
+  const std::string shm = std::string(tmpl) + "/";
+  std::string big;
+  for (int i = 0; big.size() < 300000; ++i) big += std::to_string(i) + ",";
+  ASSERT_TRUE(platform::ReplaceFileAtomically(shm + "Pelk.DAT", big));
+  job_.dataFileName = shm + "Pelk.DAT";
+  ASSERT_TRUE(store::OpenBackupSource(job_));
+  ASSERT_EQ(Run(3), BackupOutcome::Written);
+  std::string bytes;
+  ASSERT_TRUE(platform::ReadWholeFile(backup_ + "Pelk.001", bytes));
+  EXPECT_EQ(bytes, big);
+  fs::remove_all(shm);
 }
 
 }  // namespace

@@ -2,11 +2,16 @@
 // many records) and the byte image that is written.
 #include <gtest/gtest.h>
 
+#include <stdlib.h>
+
+#include <cstdint>
 #include <cstring>
+#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "platform/cp850.h"
+#include "platform/files.h"
 #include "store/data_file_codec.h"
 
 using namespace platform::literals;
@@ -232,6 +237,88 @@ TEST_F(DataFileTest, NewListHoldsOneSampleAddress) {
   EXPECT_TRUE(list.Slot(1).Fax.empty());
   EXPECT_TRUE(list.Slot(1).User2.empty());
   EXPECT_TRUE(store::IsHeader(list.Slot(0)));
+}
+
+}  // namespace
+
+namespace {
+
+// The records of a loaded file lie in the list's one block, whatever the
+// file held (header or none); records added later are the slots' own, and
+// removing and sorting move slots, not records.
+TEST_F(DataFileTest, LoadedRecordsLieInTheListsBlock) {
+  for (bool header : {true, false}) {
+    SCOPED_TRACE(header);
+    std::string file = header ? RecordBytes(store::HeaderRecord()) : "";
+    for (const char* n : {"Meier", "Abel", "Zorn", "Huber"}) file += RecordBytes(Address(n));
+    ASSERT_EQ(store::LoadAddresses(list, file).status, store::LoadStatus::Ok);
+    ASSERT_EQ(list.AddressCount, 4);
+    ASSERT_NE(list.Block, nullptr);
+    const unsigned char* begin = list.Block.get();
+    const unsigned char* end = begin + file.size();
+    auto inBlock = [&](int32_t i) {
+      auto* p = reinterpret_cast<const unsigned char*>(list.Slots[static_cast<size_t>(i)].get());
+      return p >= begin && p < end;
+    };
+    for (int32_t i = 1; i <= 4; ++i) EXPECT_TRUE(inBlock(i)) << i;
+    EXPECT_EQ(list.Slot(1).Name.get(), "Abel");
+    EXPECT_EQ(list.Slot(4).Name.get(), "Zorn");
+    EXPECT_TRUE(store::IsHeader(list.Slot(0)));
+
+    // A new address: its own record, sorted in among the lent ones.
+    ++list.AddressCount;
+    list.Slots[static_cast<size_t>(list.AddressCount)] = std::make_unique<store::AddressRecord>(Address("Kunz"));
+    const int32_t at = store::InsertSorted(list);
+    EXPECT_EQ(at, 3);
+    EXPECT_EQ(list.Slot(3).Name.get(), "Kunz");
+    list.CurrentIndex = 1;
+    ASSERT_TRUE(store::RemoveCurrentAddress(list));
+    std::vector<std::string> names;
+    for (int32_t i = 1; i <= list.AddressCount; ++i) names.push_back(list.Slot(i).Name.get());
+    EXPECT_EQ(names, (std::vector<std::string>{"Huber", "Kunz", "Meier", "Zorn"}));
+    store::ResetList(list);
+    EXPECT_EQ(list.Block, nullptr);
+  }
+}
+
+TEST(DataFileBytes, ReadInOneBlockOfTheFilesSize) {
+  char tmpl[] = "/tmp/pelk_datafile_XXXXXX";
+  ASSERT_NE(::mkdtemp(tmpl), nullptr);
+  const std::string dir = std::string(tmpl) + "/";
+  std::string file = RecordBytes(store::HeaderRecord());
+  for (int i = 0; i < 50; ++i) file += RecordBytes(Address("N" + std::to_string(i)));
+  ASSERT_TRUE(platform::ReplaceFileAtomically(dir + "Pelk.DAT", file));
+
+  struct Case {
+    std::string path;
+    size_t maxBytes;
+    bool ok;
+    int error;
+    std::string bytes;
+  };
+  const Case cases[] = {
+      {dir + "Pelk.DAT", SIZE_MAX, true, 0, file},
+      {dir + "Pelk.DAT", 10 * 464, true, 0, file.substr(0, 10 * 464)},
+      {dir + "missing.DAT", SIZE_MAX, false, 2, ""},
+      {dir, SIZE_MAX, false, 5, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.path + " " + std::to_string(c.maxBytes));
+    store::DataFileBytes b;
+    int error = 0;
+    EXPECT_EQ(store::ReadDataFileBytes(c.path, c.maxBytes, b, &error), c.ok);
+    EXPECT_EQ(error, c.error);
+    EXPECT_EQ(b.view(), c.bytes);
+  }
+  store::AddressList list;
+  store::DataFileBytes b;
+  ASSERT_TRUE(store::ReadDataFileBytes(dir + "Pelk.DAT", SIZE_MAX, b, nullptr));
+  const unsigned char* block = b.data.get();
+  ASSERT_EQ(store::LoadAddresses(list, std::move(b)).status, store::LoadStatus::Ok);
+  EXPECT_EQ(list.AddressCount, 50);
+  EXPECT_EQ(list.Block.get(), block) << "the list keeps the block it was given";
+  store::ResetList(list);
+  std::filesystem::remove_all(dir);
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include "core/recovery.h"
 #include "core/run_flags.h"
 #include "edit/address_form.h"
+#include "platform/console.h"
 #include "platform/cp850.h"
 #include "screen/background.h"
 #include "screen/config_windows.h"
@@ -29,9 +30,17 @@ using namespace platform::literals;
 
 namespace app {
 
+namespace {
+constexpr int64_t kStartFrameHoldMs = 250;
+}  // namespace
+
 int RunPelk(store::AddressList& list, const std::vector<std::string>& args) {
   // 1. Console and window stack (the exit handler is installed by main).
   tui::InitScreen();
+  // The main screen goes out as one complete frame: the steps before it
+  // (background, read window, spinner) show only when the start is slow or
+  // waits for a key.
+  platform::TheConsole().HoldFrames(kStartFrameHoldMs);
 
   // 2. Defaults.
   core::LoadDefaults();

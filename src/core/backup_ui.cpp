@@ -64,10 +64,9 @@ void StartBackup(const store::AddressList& list) {
                    platform::ProgramDir() + "Pelk.LOG",
                    platform::LockFileName(list.DataFileName),
                    store::DeletedFilePath()};
-  // The thread writes this copy, so that the user may go on editing.
-  job.records.reserve(static_cast<size_t>(list.AddressCount) + 1);
-  job.records.push_back(store::HeaderRecord());
-  for (int32_t i = 1; i <= list.AddressCount; ++i) job.records.push_back(list.Slot(i));
+  // The file as it was read: a save meanwhile renames a new file over the
+  // name, never into this one.
+  store::OpenBackupSource(job);
   // Its end may bring a notice: the main screen's wait for a key looks.
   store::StartBackupThread(std::move(job), &BackupDone, platform::WakeKeyWait);
 }

@@ -62,7 +62,10 @@ void SetConsole(std::unique_ptr<Console> console) {
 void FlushBeforeWait() {
   // Only the installing (main) thread: a background thread must not touch a
   // console that the main thread may be replacing.
-  if (std::this_thread::get_id() == g_consoleThread.load() && g_console) g_console->Flush();
+  if (std::this_thread::get_id() == g_consoleThread.load() && g_console) {
+    g_console->EndHold();
+    g_console->Flush();
+  }
 }
 bool HasConsole() { return g_console != nullptr; }
 

@@ -66,6 +66,12 @@ class Console {
   virtual void Flush() {}
   // Send the whole grid again on the next flush.
   void Invalidate();
+  // Flushes send nothing for up to ms, or until the program waits for a key
+  // or sleeps: a screen built in several steps (the start) goes out as one
+  // frame, while a slow one still shows its progress after ms.
+  virtual void HoldFrames(int64_t /*ms*/) {}
+  // Ends such a hold; the waits call it.
+  virtual void EndHold() {}
 
   // --- keyboard: DOS key bytes, 0 + scan code for extended keys ---
   virtual bool KeyPressed() = 0;

@@ -1,5 +1,7 @@
 #include "store/address_list.h"
 
+#include <array>
+#include <bit>
 #include <cstring>
 #include <utility>
 #include <vector>
@@ -16,15 +18,23 @@ struct SortKey {
 };
 
 uint64_t BigEndianWord(const unsigned char* p) {
-  uint64_t v = 0;
-  for (int i = 0; i < 8; ++i) v = v << 8 | p[i];
+  uint64_t v;
+  std::memcpy(&v, p, sizeof v);
+  if constexpr (std::endian::native == std::endian::little) v = __builtin_bswap64(v);
   return v;
 }
+
+// CollationChar of every byte.
+constexpr std::array<unsigned char, 256> kCollation = [] {
+  std::array<unsigned char, 256> t{};
+  for (int b = 0; b < 256; ++b) t[static_cast<size_t>(b)] = platform::RaiseLetter(static_cast<uint8_t>(b));
+  return t;
+}();
 
 SortKey KeyOf(const PString<30>& field) {
   unsigned char bytes[32] = {};
   const std::string_view text = field.view();
-  for (size_t i = 0; i < text.size(); ++i) bytes[i] = static_cast<unsigned char>(CollationChar(text[i]));
+  for (size_t i = 0; i < text.size(); ++i) bytes[i] = kCollation[static_cast<unsigned char>(text[i])];
   bytes[31] = static_cast<unsigned char>(text.size());
   SortKey k;
   for (int i = 0; i < 4; ++i) k.w[i] = BigEndianWord(bytes + 8 * i);
@@ -41,30 +51,33 @@ bool Equal(const SortKey& a, const SortKey& b) {
   return a.w[0] == b.w[0] && a.w[1] == b.w[1] && a.w[2] == b.w[2] && a.w[3] == b.w[3];
 }
 
-// The classic quicksort: middle pivot (its key taken before the scan), pointer
-// exchanges, not stable. keys[i] belongs to Slots[i]. The smaller side is
-// recursed into and the larger one looped on, which keeps the order of the
-// exchanges and so the result, but bounds the stack.
-void QuickSort(AddressList& list, std::vector<SortKey>& keys, int32_t lo, int32_t hi) {
+// The classic quicksort: middle pivot (its key taken before the scan),
+// exchanges, not stable. keys[i] belongs to the record that order[i] names;
+// the exchanges move both, and the slots follow the order once at the end.
+// The smaller side is recursed into and the larger one looped on, which
+// keeps the order of the exchanges and so the result, but bounds the stack.
+// Indices are relative to the arrays given: a range sorted from 0 exchanges
+// as it would from its place in the list.
+void QuickSort(int32_t* order, SortKey* keys, int32_t lo, int32_t hi) {
   while (lo < hi) {
-    const SortKey pivot = keys[static_cast<size_t>((lo + hi) / 2)];
+    const SortKey pivot = keys[(lo + hi) / 2];
     int32_t i = lo;
     int32_t j = hi;
     do {
-      while (Less(keys[static_cast<size_t>(i)], pivot)) ++i;
-      while (Less(pivot, keys[static_cast<size_t>(j)])) --j;
+      while (Less(keys[i], pivot)) ++i;
+      while (Less(pivot, keys[j])) --j;
       if (i <= j) {
-        std::swap(keys[static_cast<size_t>(i)], keys[static_cast<size_t>(j)]);
-        std::swap(list.Slots[static_cast<size_t>(i)], list.Slots[static_cast<size_t>(j)]);
+        std::swap(keys[i], keys[j]);
+        std::swap(order[i], order[j]);
         ++i;
         --j;
       }
     } while (i <= j);
     if (j - lo < hi - i) {
-      if (lo < j) QuickSort(list, keys, lo, j);
+      if (lo < j) QuickSort(order, keys, lo, j);
       lo = i;
     } else {
-      if (i < hi) QuickSort(list, keys, i, hi);
+      if (i < hi) QuickSort(order, keys, i, hi);
       hi = j;
     }
   }
@@ -103,23 +116,47 @@ void SortAddresses(AddressList& list, int32_t lo, int32_t hi) {
   if (lo < 1) lo = 1;  // slot 0 is the header, never an address
   if (hi > addressCount) hi = addressCount;
   const auto count = static_cast<size_t>(addressCount) + 1;
-  // Name keys of the whole list; the quicksort moves those of lo..hi along.
+  // Name keys of the whole list, each made once; the quicksort moves those
+  // of lo..hi along. order[i]: the slot whose record belongs at i.
   std::vector<SortKey> keys(count);
-  for (int32_t i = 1; i <= addressCount; ++i) keys[static_cast<size_t>(i)] = KeyOf(list.Slot(i).Name);
-  if (lo < hi) QuickSort(list, keys, lo, hi);
+  std::vector<int32_t> order(count);
+  for (int32_t i = 1; i <= addressCount; ++i) {
+    keys[static_cast<size_t>(i)] = KeyOf(list.Slot(i).Name);
+    order[static_cast<size_t>(i)] = i;
+  }
+  if (lo < hi) QuickSort(order.data(), keys.data(), lo, hi);
   // Runs of equal names over the whole list, ordered by first name. The run
   // walk starts at the first address: the header must never be sorted into
   // the addresses.
-  std::vector<SortKey> first(count);
+  std::vector<SortKey> first;  // first-name keys of one run, as long as the longest
   int32_t start = 1;
   while (start < addressCount) {
     int32_t end = start;
     while (end < addressCount && Equal(keys[static_cast<size_t>(start)], keys[static_cast<size_t>(end) + 1])) ++end;
     if (end > start) {
-      for (int32_t i = start; i <= end; ++i) first[static_cast<size_t>(i)] = KeyOf(list.Slot(i).Vorname);
-      QuickSort(list, first, start, end);
+      const auto length = static_cast<size_t>(end - start) + 1;
+      if (first.size() < length) first.resize(length);
+      for (size_t k = 0; k < length; ++k)
+        first[k] = KeyOf(list.Slot(order[static_cast<size_t>(start) + k]).Vorname);
+      QuickSort(order.data() + start, first.data(), 0, end - start);
     }
     start = end + 1;
+  }
+  // The slots into that order, cycle by cycle.
+  for (int32_t i = 1; i <= addressCount; ++i) {
+    if (order[static_cast<size_t>(i)] == i) continue;
+    RecordPtr carried = std::move(list.Slots[static_cast<size_t>(i)]);
+    int32_t j = i;
+    for (;;) {
+      const int32_t from = order[static_cast<size_t>(j)];
+      order[static_cast<size_t>(j)] = j;
+      if (from == i) {
+        list.Slots[static_cast<size_t>(j)] = std::move(carried);
+        break;
+      }
+      list.Slots[static_cast<size_t>(j)] = std::move(list.Slots[static_cast<size_t>(from)]);
+      j = from;
+    }
   }
   RebuildJumpMarks(list);
 }
@@ -203,6 +240,7 @@ void ReleaseAddresses(AddressList& list) {
     if (static_cast<int32_t>(i) > list.AddressCount && !list.Slots[i]) break;
     list.Slots[i].reset();
   }
+  list.Block.reset();
   list.AddressCount = 0;
 }
 

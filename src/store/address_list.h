@@ -2,12 +2,15 @@
 // list and hands it to whatever works on it; tests make their own.
 // Slot 0 holds the header record, slots 1..AddressCount the addresses in
 // sort order. Sorting exchanges slot pointers; inserting and deleting copy
-// records by value, so a slot keeps its record object.
+// records by value, so a slot keeps its record object. The records read
+// from the data file lie in one block that the list owns; records added
+// later are allocated one by one.
 #pragma once
 
 #include "platform/cp850.h"
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -21,8 +24,56 @@ inline constexpr int32_t MaxAddresses = 9999;  // slot 0 is the header
 inline constexpr uint32_t kAllGroups = 0x200;  // bit 9 alone: the tenth entry, all groups
 inline constexpr uint32_t kGroupAllBit = 0x200;
 
+// A slot's record: owned by the slot (allocated on its own) or lent from
+// the list's block. Used like a unique_ptr.
+class RecordPtr {
+ public:
+  RecordPtr() = default;
+  RecordPtr(std::nullptr_t) {}  // NOLINT: as a unique_ptr converts
+  RecordPtr(std::unique_ptr<AddressRecord> owned) : owned_(std::move(owned)), record_(owned_.get()) {}  // NOLINT
+  RecordPtr(RecordPtr&& other) noexcept : owned_(std::move(other.owned_)), record_(other.record_) {
+    other.record_ = nullptr;
+  }
+  RecordPtr& operator=(RecordPtr&& other) noexcept {
+    if (this != &other) {
+      owned_ = std::move(other.owned_);
+      record_ = other.record_;
+      other.record_ = nullptr;
+    }
+    return *this;
+  }
+  RecordPtr& operator=(std::unique_ptr<AddressRecord> owned) {
+    owned_ = std::move(owned);
+    record_ = owned_.get();
+    return *this;
+  }
+  // A record of the list's block; the slot does not free it.
+  static RecordPtr Lent(AddressRecord* record) {
+    RecordPtr p;
+    p.record_ = record;
+    return p;
+  }
+
+  AddressRecord* get() const { return record_; }
+  AddressRecord& operator*() const { return *record_; }
+  AddressRecord* operator->() const { return record_; }
+  explicit operator bool() const { return record_ != nullptr; }
+  void reset() {
+    owned_.reset();
+    record_ = nullptr;
+  }
+  friend bool operator==(const RecordPtr& p, std::nullptr_t) { return p.record_ == nullptr; }
+
+ private:
+  std::unique_ptr<AddressRecord> owned_;
+  AddressRecord* record_ = nullptr;
+};
+
 struct AddressList {
-  std::array<std::unique_ptr<AddressRecord>, MaxAddresses + 1> Slots;
+  std::array<RecordPtr, MaxAddresses + 1> Slots;
+  // The records read from the data file (header included), in file order;
+  // slots point into it. Freed with the addresses.
+  std::unique_ptr<unsigned char[]> Block;
   int32_t AddressCount = 0;
   int32_t CurrentIndex = 0;      // 1-based, the address on the main screen
   int32_t OwnAddressIndex = 0;   // 0 = none

@@ -1,10 +1,14 @@
 #include "store/backup.h"
 
 #include <dirent.h>
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <memory>
 #include <thread>
 #include <utility>
@@ -112,6 +116,83 @@ std::vector<int> FreeNumbers(const std::string& dir, std::string_view name, cons
   return numbers;
 }
 
+// size bytes of `from` (from its start) to `to`: in the kernel with
+// copy_file_range, else (other file systems, old kernels) by read and write.
+// false with errno set on failure.
+bool CopyBytes(int from, int to, uint64_t size) {
+  off_t in = 0, out = 0;
+  bool kernel = true;
+  char buffer[1 << 16];
+  while (static_cast<uint64_t>(in) < size) {
+    const size_t want = static_cast<size_t>(std::min<uint64_t>(size - static_cast<uint64_t>(in), 1 << 30));
+    ssize_t n = -1;
+    if (kernel) {
+      n = ::copy_file_range(from, &in, to, &out, want, 0);
+      if (n < 0 && (errno == EXDEV || errno == ENOSYS || errno == EINVAL || errno == EOPNOTSUPP ||
+                    errno == EBADF || errno == ETXTBSY)) {
+        kernel = false;
+        continue;
+      }
+      if (n < 0 && errno == EINTR) continue;
+      if (n < 0) return false;
+      if (n == 0) break;  // the file got shorter: what there is
+      continue;
+    }
+    n = ::pread(from, buffer, std::min(want, sizeof buffer), in);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) return false;
+    if (n == 0) break;
+    for (ssize_t done = 0; done < n;) {
+      const ssize_t w = ::pwrite(to, buffer + done, static_cast<size_t>(n - done), out);
+      if (w < 0 && errno == EINTR) continue;
+      if (w <= 0) {
+        if (w == 0) errno = ENOSPC;
+        return false;
+      }
+      done += w;
+      out += w;
+    }
+    in += n;
+  }
+  return true;
+}
+
+// Outcome of writing the new copy.
+enum class CopyResult { Written, NotCreated, Failed };
+
+// The data file under target: a temporary file beside it with the data
+// file's read permissions and owner, the bytes, fsync, then the rename.
+CopyResult WriteCopy(int source, const std::string& target, int* error) {
+  struct stat st {};
+  if (::fstat(source, &st) != 0 || !S_ISREG(st.st_mode)) return CopyResult::NotCreated;
+  std::string temp = target + ".XXXXXX";
+  platform::UniqueFd out(::mkostemp(temp.data(), O_CLOEXEC));
+  if (!out.Valid()) return CopyResult::NotCreated;
+  // Nobody may read a copy of a private data file: mkostemp made it 0600,
+  // and it opens up only as far as the data file is open.
+  ::fchmod(out.Get(), (st.st_mode & 0555) | S_IRUSR | S_IWUSR);
+  if (::fchown(out.Get(), st.st_uid, st.st_gid) != 0) {
+    // Not permitted for others' files; the group alone may still be ours to give.
+    if (::fchown(out.Get(), static_cast<uid_t>(-1), st.st_gid) != 0) {
+      // A copy readable by the data file's group but owned by another group
+      // would show it to strangers.
+      ::fchmod(out.Get(), (st.st_mode & 0505) | S_IRUSR | S_IWUSR);
+    }
+  }
+  const bool ok = CopyBytes(source, out.Get(), static_cast<uint64_t>(st.st_size)) && ::fsync(out.Get()) == 0 &&
+                  out.Close() && ::rename(temp.c_str(), target.c_str()) == 0;
+  if (!ok) {
+    *error = platform::DosErrorFromErrno(errno, true);
+    ::unlink(temp.c_str());
+    return CopyResult::Failed;
+  }
+  platform::SyncDirectoryOf(target);
+  return CopyResult::Written;
+}
+
+// A rename of the rotation; its directory is synced once for all of them.
+void Rename(const std::string& from, const std::string& to) { ::rename(from.c_str(), to.c_str()); }
+
 std::thread backupThread;
 
 // A thread still running when the process ends must not take the process down
@@ -148,7 +229,7 @@ BackupOutcome BackupThread(const BackupJob& job, int* number) {
       for (int n = 999; n >= 100; --n) {
         std::string target = dir + Numbered(name, n);
         if (Exists(target)) continue;
-        platform::RenameFile(dir + t.name, target);
+        Rename(dir + t.name, target);
         break;
       }
     }
@@ -162,29 +243,51 @@ BackupOutcome BackupThread(const BackupJob& job, int* number) {
   std::vector<int> numbers = FreeNumbers(dir, name, live, static_cast<size_t>(limit));
   if (!found.empty()) {
     for (size_t i = 0; i < found.size(); ++i)
-      platform::RenameFile(dir + found[i].name, dir + Numbered(kTempName, static_cast<int>(i) + 1));
+      Rename(dir + found[i].name, dir + Numbered(kTempName, static_cast<int>(i) + 1));
     k = std::min(static_cast<int>(found.size()), limit);
     for (int i = 1; i <= k && static_cast<size_t>(i) <= numbers.size(); ++i)
-      platform::RenameFile(dir + Numbered(kTempName, i), dir + Numbered(name, numbers[i - 1]));
+      Rename(dir + Numbered(kTempName, i), dir + Numbered(name, numbers[i - 1]));
     for (size_t i = static_cast<size_t>(k) + 1; i <= found.size(); ++i)
       platform::DeleteFile(dir + Numbered(kTempName, static_cast<int>(i)));
     if (k == limit) --k;
   }
 
-  if (static_cast<size_t>(k) >= numbers.size()) return BackupOutcome::NotCreated;
+  // The renames reach the disk with the directory's one fsync: after the new
+  // copy, or here when there is none.
+  if (static_cast<size_t>(k) >= numbers.size()) {
+    platform::SyncDirectoryOf(dir);
+    return BackupOutcome::NotCreated;
+  }
   std::string target = dir + Numbered(name, numbers[static_cast<size_t>(k)]);
-  if (platform::FileExists(target)) platform::SetArchive(target);
-  platform::AtomicFile out;
+  platform::UniqueFd opened;
+  int source = job.source.Get();
+  if (!job.source.Valid()) {
+    opened.Reset(::open(job.dataFileName.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
+    source = opened.Get();
+  }
+  if (source < 0) {
+    platform::SyncDirectoryOf(dir);
+    return BackupOutcome::NotCreated;
+  }
   int error = 0;
-  if (!out.Open(target, &error)) return BackupOutcome::NotCreated;
-  std::string_view bytes(reinterpret_cast<const char*>(job.records.data()), job.records.size() * kRecordSize);
-  if (!out.Write(bytes, &error) || !out.Commit(&error)) {
-    out.Abandon();
-    TheBackupStatus.writeError = error == 39 ? platform::kErrorDiskFull : (error ? error : 29);
-    return BackupOutcome::WriteFailed;
+  switch (WriteCopy(source, target, &error)) {
+    case CopyResult::NotCreated:
+      platform::SyncDirectoryOf(dir);
+      return BackupOutcome::NotCreated;
+    case CopyResult::Failed:
+      TheBackupStatus.writeError = error == 39 ? platform::kErrorDiskFull : (error ? error : 29);
+      return BackupOutcome::WriteFailed;
+    case CopyResult::Written:
+      break;
   }
   if (number) *number = numbers[static_cast<size_t>(k)];
   return BackupOutcome::Written;
+}
+
+bool OpenBackupSource(BackupJob& job) {
+  // Non-blocking: a FIFO under the data file's name must not hang the start.
+  job.source.Reset(::open(job.dataFileName.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
+  return job.source.Valid();
 }
 
 void StartBackupThread(BackupJob job, std::atomic<bool>* done, std::function<void()> finished) {

@@ -1,6 +1,7 @@
 // Rotating backups of the data file, written by a background thread at every
-// start. The thread works on a copy of the list taken when it starts and talks
-// to the main thread only through atomics.
+// start. The thread copies the data file as it was read (through a descriptor
+// opened then, which a later save's rename does not touch) and talks to the
+// main thread only through atomics.
 #pragma once
 
 #include <atomic>
@@ -8,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/unique_fd.h"
 #include "store/address_record.h"
 
 namespace store {
@@ -19,8 +21,13 @@ struct BackupJob {
   std::string backupDir;               // with or without a trailing '/'
   int backupNum = 0;                   // BACKUPNUM, 1..20
   std::vector<std::string> liveFiles;  // never renamed or deleted by the rotation
-  std::vector<AddressRecord> records;  // header + addresses, copied at the start
+  // The data file, opened when the job was made; without it the thread opens
+  // dataFileName itself.
+  platform::UniqueFd source;
 };
+
+// Opens the job's data file for the copy (false when it cannot be read).
+bool OpenBackupSource(BackupJob& job);
 
 enum class BackupOutcome {
   Written,           // rotated and the new copy written
@@ -36,8 +43,10 @@ struct BackupStatus {
 // Filled in by the thread, read and cleared by the main thread.
 extern BackupStatus TheBackupStatus;
 
-// The rotation and the new copy, synchronously (the thread's body). Fills
-// TheBackupStatus; the number of the new copy goes to *number when written.
+// The rotation and the new copy, synchronously (the thread's body). The copy
+// takes the data file's read permissions (owner read and write always) and,
+// where the process may, its owner. Fills TheBackupStatus; the number of the
+// new copy goes to *number when written.
 BackupOutcome BackupThread(const BackupJob& job, int* number = nullptr);
 
 // Starts BackupThread on its own thread; done is set when it has ended, and

@@ -8,11 +8,16 @@ namespace store {
 
 LoadResult LoadAddresses(AddressList& list, std::string_view bytes, const std::function<void()>& spinner,
                          std::optional<uint64_t> fileSize) {
+  return LoadAddresses(list, DataFileBytes::Copy(bytes), spinner, fileSize.value_or(bytes.size()));
+}
+
+LoadResult LoadAddresses(AddressList& list, DataFileBytes bytes, const std::function<void()>& spinner,
+                         std::optional<uint64_t> fileSize) {
   LoadResult result;
   ReleaseAddresses(list);
   list.JumpMarks.fill(0);
   list.Slots[0] = std::make_unique<AddressRecord>(HeaderRecord());
-  const uint64_t size = fileSize.value_or(bytes.size());
+  const uint64_t size = fileSize.value_or(bytes.size);
   if (size == 0) {
     result.status = LoadStatus::Empty;
     return result;
@@ -23,35 +28,38 @@ LoadResult LoadAddresses(AddressList& list, std::string_view bytes, const std::f
     return result;
   }
   result.recordsInFile = static_cast<int64_t>(size / kRecordSize);
-  const size_t available = std::min(static_cast<size_t>(result.recordsInFile), bytes.size() / kRecordSize);
+  const size_t available = std::min(static_cast<size_t>(result.recordsInFile), bytes.size / kRecordSize);
   if (available < std::min(static_cast<size_t>(result.recordsInFile), kMaxFileRecords)) {
     // Fewer bytes than the file should have given: the file changed while read.
     result.status = LoadStatus::ReadError;
     return result;
   }
+  // The records stay where they were read (the record is packed: any byte
+  // is a place for it).
+  static_assert(alignof(AddressRecord) == 1);
+  AddressRecord* const records = reinterpret_cast<AddressRecord*>(bytes.data.get());
   size_t next = 0;  // record number in the file
   int32_t count = 0;
   while (next < available && count <= MaxAddresses) {
     if (count % 20 == 0 && spinner) spinner();
-    AddressRecord read;
-    std::memcpy(static_cast<void*>(&read), bytes.data() + next * kRecordSize, kRecordSize);
-    NormaliseRecord(read);
-    if (count > 0) list.Slots[static_cast<size_t>(count)] = std::make_unique<AddressRecord>(read);
-    else list.Slot(0) = read;
-    AddressRecord& r = *list.Slots[static_cast<size_t>(count)];
+    AddressRecord& r = records[next];
+    NormaliseRecord(r);
     if (next == 0) {
       if (IsHeader(r)) {
         result.hadHeader = true;
+        list.Slot(0) = r;
       } else {
         // An old headerless file: its first record is the first address.
-        list.Slots[1] = std::make_unique<AddressRecord>(r);
+        list.Slots[1] = RecordPtr::Lent(&r);
         ++count;
-        r = HeaderRecord();
       }
+    } else {
+      list.Slots[static_cast<size_t>(count)] = RecordPtr::Lent(&r);
     }
     ++next;
     ++count;
   }
+  list.Block = std::move(bytes.data);
   list.AddressCount = count - 1;
   result.truncated = next < static_cast<size_t>(result.recordsInFile);
   if (list.AddressCount > 0) SortAddresses(list, 1, list.AddressCount);

@@ -10,6 +10,7 @@
 #include <string_view>
 
 #include "store/address_list.h"
+#include "store/data_file_bytes.h"
 
 namespace store {
 
@@ -36,6 +37,10 @@ struct LoadResult {
 // (at least kMaxFileRecords records of it); the status and the truncation
 // are judged on it.
 LoadResult LoadAddresses(AddressList& list, std::string_view bytes, const std::function<void()>& spinner = {},
+                         std::optional<uint64_t> fileSize = std::nullopt);
+// The same on a block the list takes over: the records are normalised where
+// they lie and the slots point into the block.
+LoadResult LoadAddresses(AddressList& list, DataFileBytes bytes, const std::function<void()>& spinner = {},
                          std::optional<uint64_t> fileSize = std::nullopt);
 
 // Records the list can take from a file: the header and MaxAddresses
