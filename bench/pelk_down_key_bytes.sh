@@ -11,6 +11,8 @@ e2e_init
 
 prog=$(e2e_copy_programs)
 python3 "$here/pelk_data_9999.py" "$prog/Pelk.DAT" 9999 || e2e_fail "no data file"
+# No birthday reminder over the main screen.
+[ -f "$prog/Pelk.CFG" ] && sed -i 's/^TAGE=[0-9]*/TAGE=0/' "$prog/Pelk.CFG"
 e2e_start -d "$prog" -- ./Pelk
 e2e_wait_for "9999]" 30 || e2e_fail "main screen did not show"
 sleep 0.5

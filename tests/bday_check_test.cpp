@@ -248,6 +248,17 @@ TEST_F(BdayCheck, SemaphoreProblems) {
   EXPECT_TRUE(r.birthdayToday);
   EXPECT_EQ(Lines().front(), "Kann Semaphore »" + options_.semaphore + "« nicht schreiben!");
 
+  // A link at the semaphore's name is refused; what it points to stays.
+  const fs::path victim = dir_ / "victim";
+  { std::ofstream(victim) << "precious"; }
+  fs::create_symlink(victim, dir_ / "link.Geb");
+  out_.clear();
+  options_.semaphore = (dir_ / "link.Geb").string();
+  r = bday::CheckBirthdays(options_, kToday);
+  EXPECT_TRUE(r.birthdayToday);
+  EXPECT_EQ(Lines().front(), "Kann Semaphore »" + options_.semaphore + "« nicht schreiben!");
+  EXPECT_EQ(ReadFile(victim.string()), "precious");
+
   // The data file itself is refused, never truncated.
   out_.clear();
   options_.semaphore = options_.dataFile;

@@ -4,6 +4,9 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -334,6 +337,23 @@ TEST_F(PelkupTest, AConvertedFileThatCannotBeWrittenLeavesTheDataFile) {
   EXPECT_EQ(keys_, 1);
   EXPECT_EQ(ReadFile("Pelk.DAT"), old);
   EXPECT_EQ(std::distance(fs::directory_iterator(dir_), fs::directory_iterator()), 1);
+}
+
+TEST_F(PelkupTest, AFifoNamedLikeTheDataFileIsNotWaitedFor) {
+  ASSERT_EQ(::mkfifo((dir_ + "Pelk.DAT").c_str(), 0644), 0);
+  // In a child with an alarm: an open that waits for a writer ends it.
+  const pid_t pid = ::fork();
+  ASSERT_GE(pid, 0);
+  if (pid == 0) {
+    ::alarm(5);
+    const int code = Run("RHX BRUU\n");
+    ::_exit(code == 0 && output_.find("Deiner Version: 0\n") != std::string::npos ? 0 : 1);
+  }
+  int status = 0;
+  ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+  EXPECT_TRUE(fs::is_fifo(dir_ + "Pelk.DAT"));
+  EXPECT_FALSE(Exists("PelkNeu.DAT"));
 }
 
 TEST_F(PelkupTest, SideFilesAreKeptWhenThereIsNoDataFile) {

@@ -1,10 +1,12 @@
 // The action log: line format in both weekday languages, appends, the
-// switch, and failures ending the program.
+// switch, control bytes of the data, the permissions of a new log, and a
+// log that cannot be written.
 #include <gtest/gtest.h>
 
 #include <unistd.h>
 
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -15,6 +17,8 @@
 #include "platform/clock.h"
 #include "platform/cp850.h"
 #include "platform/runtime_error.h"
+#include "platform/side_files.h"
+#include "support/tui_screen_fixture.h"
 
 namespace {
 
@@ -82,36 +86,85 @@ TEST_F(LogFile, SwitchedOffNoFileIsCreated) {
   EXPECT_FALSE(std::filesystem::exists(dir / "Pelk.LOG"));
 }
 
-TEST_F(LogFile, UnwritableLogEndsTheProgram) {
-  // A directory in place of the log cannot be appended to, whoever runs this.
-  std::filesystem::create_directory(dir / "Pelk.LOG");
-  try {
-    core::LogAction("x");
-    FAIL() << "no runtime error";
-  } catch (const platform::RuntimeError& e) {
-    EXPECT_NE(e.code, 0);
-  }
+TEST(LogLine, ControlBytesOfTheDataAreWrittenAsQuestionMarks) {
+  platform::LocalTime t{2001, 12, 6, 9, 5, 7, 0, 4};
+  struct Case {
+    std::string text, shown;
+  };
+  const Case cases[] = {
+      {"Meier\x1b[2J\x1b]0;owned\x07", "Meier?[2J?]0;owned?"},
+      {std::string("a\0b", 3), "a?b"},
+      {"tab\there\r\nnext\x7f", "tab?here??next?"},
+      {std::string("Müller │ ß"_cp), std::string("Müller │ ß"_cp)},  // code page 850 letters and lines stay
+  };
+  for (const Case& c : cases) EXPECT_EQ(core::LogLine(t, false, c.text).substr(23), c.shown);
 }
 
-TEST_F(LogFile, FullDiskIsTheDiskFullRuntimeError) {
-  // /dev/full refuses every write with "no space left".
-  std::filesystem::create_symlink("/dev/full", dir / "Pelk.LOG");
-  try {
-    core::LogAction("x");
-    FAIL() << "no runtime error";
-  } catch (const platform::RuntimeError& e) {
-    EXPECT_EQ(e.code, platform::kErrorDiskFull);
-  }
+TEST_F(LogFile, NewLogTakesTheDataFilesReadPermissions) {
+  const mode_t mask = ::umask(022);
+  const std::string data = (dir / "Pelk.DAT").string();
+  { std::ofstream(data) << "x"; }
+  std::filesystem::permissions(data, std::filesystem::perms::owner_read);  // 0600 at rest
+  platform::SetRunDataFile(data);
+  core::LogAction("x");
+  platform::SetRunDataFile("");
+  ::umask(mask);
+  EXPECT_EQ(std::filesystem::status(dir / "Pelk.LOG").permissions(),
+            std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
 }
 
-TEST_F(LogFile, MissingProgramDirectoryEndsTheProgram) {
-  platform::SetProgramDir((dir / "weg").string());
-  try {
-    core::LogAction("x");
-    FAIL() << "no runtime error";
-  } catch (const platform::RuntimeError& e) {
-    EXPECT_NE(e.code, 0);
-    EXPECT_EQ(e.code, 2);  // not found (ENOENT)
+// A log that cannot be written is said once; the run goes on without it.
+class LogFailure : public tuitest::ScreenTest {
+ protected:
+  void SetUp() override {
+    ScreenTest::SetUp();
+    dir = std::filesystem::temp_directory_path() / ("pelk_log_fail_" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir);
+    platform::SetProgramDir(dir.string() + "/");
+    core::LoadDefaults();
+    core::LogOn = true;
+    core::ResetLogFailure();
+  }
+  void TearDown() override {
+    core::ResetLogFailure();
+    platform::SetProgramDir("");
+    std::filesystem::remove_all(dir);
+    ScreenTest::TearDown();
+  }
+  std::filesystem::path dir;
+};
+
+TEST_F(LogFailure, IsReportedOnceAndTheRunGoesOnWithoutTheLog) {
+  struct Case {
+    const char* what;
+    std::function<void(const std::filesystem::path&)> prepare;
+    int error;
+  };
+  const Case cases[] = {
+      {"directory in its place", [](const auto& d) { std::filesystem::create_directory(d / "Pelk.LOG"); }, 31},
+      {"link to a full disk", [](const auto& d) { std::filesystem::create_symlink("/dev/full", d / "Pelk.LOG"); }, 31},
+      {"missing folder", [](const auto& d) { platform::SetProgramDir((d / "weg/").string()); }, 2},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    core::ResetLogFailure();
+    platform::SetProgramDir(dir.string() + "/");
+    std::filesystem::remove_all(dir / "Pelk.LOG");
+    c.prepare(dir);
+    // The box waits for a key; the empty key script ends the wait here.
+    EXPECT_THROW(core::LogAction("┌ Pelk 1.80 startet"_cp), platform::ScriptExhausted);
+    EXPECT_TRUE(core::LogFailed());
+    // Window (14, 9) to (66, 15), titled, the error's number in its text.
+    EXPECT_EQ(con->Text(35, 9, 10), "[Pelk.LOG]");
+    EXPECT_NE(con->Text(15, 11, 51).find("Kann nicht in Pelk.LOG schreiben (Fehler " + std::to_string(c.error) + ")."),
+              std::string::npos)
+        << con->Text(15, 11, 51);
+    EXPECT_NE(con->Text(15, 12, 51).find("Pelk läuft ohne Log weiter."_cp), std::string::npos);
+    tui::CloseAllWindows();
+    // Later lines neither ask again (the empty key script would throw) nor write.
+    EXPECT_NO_THROW(core::LogAction("│ Lese Daten aus x"_cp));
+    EXPECT_NO_THROW(core::LogAction("└ Pelk 1.80 beendet"_cp));
+    EXPECT_FALSE(std::filesystem::is_regular_file(dir / "Pelk.LOG"));
   }
 }
 

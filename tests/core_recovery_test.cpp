@@ -1,6 +1,8 @@
 // The journal recovery at start: the window, the answers, the records taken
 // over with "$$$" in their note, the limit of the list, read-only mode.
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -11,6 +13,7 @@
 #include "core/recovery.h"
 #include "platform/cp850.h"
 #include "platform/files.h"
+#include "platform/instance_lock.h"
 #include "platform/key_codes.h"
 #include "store/address_list.h"
 #include "platform/program_dir.h"
@@ -44,6 +47,8 @@ class Recovery : public tuitest::ScreenTest {
     platform::SetProgramDir(dir_);
     store::ResetList(list);
     list.ReadOnlyMode = false;
+    store::KeepInJournal({});
+    store::UsePrivateJournal(false);
     list.Slots[0] = std::make_unique<AddressRecord>(store::HeaderRecord());
     Add(Person("Meier", "Hans", "Kollege"));
     Add(Person("Zander", "Eva"));
@@ -148,12 +153,15 @@ TEST_F(Recovery, AFullListTakesWhatFitsAndSaysSo) {
   store::AppendJournal(list, Person("Abel", "Drei"));
   con->Type("j");
   EXPECT_THROW(core::RecoverJournal(list), platform::ScriptExhausted);
-  // Untitled window (20, 10) to (60, 16).
+  // Untitled window (20, 10) to (60, 18): the two records left over stay in the journal.
   EXPECT_EQ(con->Text(24, 12, 32), "Keine weiteren Einträge möglich!"_cp);
   EXPECT_EQ(con->AttrAt(24, 12), kDialog);
-  EXPECT_EQ(con->Text(30, 14, 21), "Weiter mit 'ner Taste");
-  EXPECT_EQ(con->AttrAt(30, 14), kAccent);
+  EXPECT_EQ(con->Text(31, 13, 18), "2 Einträge bleiben"_cp);
+  EXPECT_EQ(con->Text(23, 14, 34), "für den nächsten Start im Journal."_cp);
+  EXPECT_EQ(con->Text(30, 16, 21), "Weiter mit 'ner Taste");
+  EXPECT_EQ(con->AttrAt(30, 16), kAccent);
   EXPECT_EQ(con->CharAt(40, 10), char(0xCD));  // no title
+  EXPECT_EQ(con->CharAt(40, 18), char(0xCD));
   tui::CloseAllWindows();
 
   store::ResetList(list);
@@ -164,6 +172,67 @@ TEST_F(Recovery, AFullListTakesWhatFitsAndSaysSo) {
   EXPECT_EQ(list.AddressCount, store::MaxAddresses);
   EXPECT_EQ(list.Slot(1).Vorname.get(), "Eins");
   EXPECT_EQ(list.Slot(2).Name.get(), "Zz");
+  // The write of the data file leaves them for the next start, however often it comes.
+  for (int write = 0; write < 2; ++write) {
+    store::DeleteJournal(list);
+    std::string bytes;
+    ASSERT_TRUE(platform::ReadWholeFile(store::JournalPath(list), bytes));
+    auto kept = store::JournalRecords(bytes);
+    ASSERT_EQ(kept.size(), 2u);
+    EXPECT_EQ(kept[0].Vorname.get(), "Zwei");
+    EXPECT_EQ(kept[1].Vorname.get(), "Drei");
+  }
+}
+
+TEST_F(Recovery, AJournalWithoutAWholeRecordIsRemovedWithoutAQuestion) {
+  for (size_t size : {size_t{0}, size_t{100}, store::kRecordSize - 1}) {
+    SCOPED_TRACE(size);
+    ASSERT_TRUE(platform::ReplaceFileAtomically(store::JournalPath(list), std::string(size, 'x')));
+    EXPECT_FALSE(core::RecoverJournal(list));  // the empty key script would throw if it asked
+    EXPECT_FALSE(platform::FileExists(store::JournalPath(list)));
+    EXPECT_EQ(list.AddressCount, 2);
+    EXPECT_FALSE(list.DataModified);
+  }
+}
+
+TEST_F(Recovery, JournalsOfEndedCopiesJoinThisOneAndThoseOfRunningCopiesStay) {
+  pid_t gone = ::fork();
+  if (gone == 0) ::_exit(0);
+  ASSERT_GT(gone, 0);
+  int status = 0;
+  ::waitpid(gone, &status, 0);
+  const std::string shared = store::JournalPath(list);
+  const std::string dead = shared + "." + std::to_string(gone);
+  const std::string running = shared + ".1";
+  const AddressRecord a = Person("Abel", "Kai"), b = Person("Brandt", "Uwe");
+  ASSERT_TRUE(platform::ReplaceFileAtomically(dead, std::string(reinterpret_cast<const char*>(&a), sizeof a)));
+  ASSERT_TRUE(platform::ReplaceFileAtomically(running, std::string(reinterpret_cast<const char*>(&b), sizeof b)));
+  con->Type("j");
+  EXPECT_TRUE(core::RecoverJournal(list));
+  EXPECT_EQ(Names(), "Abel,Meier,Zander,");
+  EXPECT_FALSE(platform::FileExists(dead));
+  EXPECT_TRUE(platform::FileExists(running));
+  // Until the data file is written, this copy's journal holds the record.
+  std::string bytes;
+  ASSERT_TRUE(platform::ReadWholeFile(shared, bytes));
+  ASSERT_EQ(store::JournalRecords(bytes).size(), 1u);
+  EXPECT_EQ(store::JournalRecords(bytes)[0].Name.get(), "Abel");
+}
+
+TEST_F(Recovery, ACopyWritingBesideTheLockHolderKeepsAJournalOfItsOwn) {
+  list.DataFileName = dir_ + "/Pelk.DAT";
+  store::AppendJournal(list, Person("Abel", "Kai"));  // the lock holder's unsaved work
+  // The lock holder: another open of the lock file holds it.
+  platform::FileLock holder;
+  ASSERT_EQ(holder.Acquire(list.DataFileName), platform::LockResult::Acquired);
+  EXPECT_FALSE(core::RecoverJournal(list));  // the empty key script would throw if it asked
+  EXPECT_TRUE(store::UsesPrivateJournal());
+  EXPECT_EQ(store::JournalPath(list), dir_ + "/Pelk.$$$." + std::to_string(::getpid()));
+  store::AppendJournal(list, Person("Brandt", "Uwe"));
+  store::DeleteJournal(list);  // this copy's save
+  EXPECT_TRUE(platform::FileExists(dir_ + "/Pelk.$$$"));
+  store::UsePrivateJournal(false);
+  list.DataFileName.clear();
 }
 
 TEST_F(Recovery, TheBoxComesWhenTheJournalFillsTheListExactly) {

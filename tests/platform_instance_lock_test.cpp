@@ -6,7 +6,11 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <sys/stat.h>
+
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 
 #include "platform/instance_lock.h"
@@ -64,6 +68,45 @@ TEST_F(InstanceLock, ProcessLockReportsWhetherAnotherHolderExisted) {
   platform::ReleaseInstanceLock();
   EXPECT_FALSE(platform::HoldsInstanceLock());
   EXPECT_EQ(probe.Acquire(data_), LockResult::Acquired);
+}
+
+TEST_F(InstanceLock, LinksAndFifosAtTheLockNameAreNeverFollowed) {
+  const std::string victim = dir_ + "victim";
+  { std::ofstream(victim) << "precious"; }
+  ::chmod(victim.c_str(), 0644);
+  struct Case {
+    const char* what;
+    std::string target;  // "" = a FIFO
+  };
+  for (const Case& c : {Case{"link to a file", victim}, Case{"dangling link", dir_ + "made-by-link"}, Case{"fifo", ""}}) {
+    SCOPED_TRACE(c.what);
+    const std::string lock = platform::LockFileName(data_);
+    fs::remove(lock);
+    if (c.target.empty()) {
+      ASSERT_EQ(::mkfifo(lock.c_str(), 0666), 0);
+    } else {
+      fs::create_symlink(c.target, lock);
+    }
+    FileLock l;
+    EXPECT_EQ(l.Acquire(data_), LockResult::Unavailable);
+    EXPECT_FALSE(fs::exists(dir_ + "made-by-link"));
+    EXPECT_FALSE(platform::InstanceLockTaken(data_));
+  }
+  std::ifstream in(victim);
+  std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  EXPECT_EQ(text, "precious");
+  struct stat st {};
+  ASSERT_EQ(::stat(victim.c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 07777, 0644u);
+}
+
+TEST_F(InstanceLock, WhetherAnotherHolderHasTheLockNow) {
+  EXPECT_FALSE(platform::InstanceLockTaken(data_));  // no lock file yet
+  FileLock holder;
+  ASSERT_EQ(holder.Acquire(data_), LockResult::Acquired);
+  EXPECT_TRUE(platform::InstanceLockTaken(data_));
+  holder.Release();
+  EXPECT_FALSE(platform::InstanceLockTaken(data_));
 }
 
 TEST_F(InstanceLock, LockFileThatCannotBeCreatedCountsAsFree) {

@@ -161,6 +161,32 @@ TEST(KeyDecoder, ModifyOtherKeysAndKitty) {
   EXPECT_FALSE(d.HasKey());
 }
 
+// Synchronized update: asked with DECRQM, then device attributes; the answers
+// are no keys.
+TEST(KeyDecoder, SyncUpdateAnswers) {
+  struct Answer {
+    const char* name;
+    std::string replies;
+    bool unknown;
+  };
+  const Answer cases[] = {
+      {"no answer yet", "", false},
+      {"set", "\x1b[?2026;1$y\x1b[?62c", false},
+      {"reset", "\x1b[?2026;2$y\x1b[?62c", false},
+      {"not recognized", "\x1b[?2026;0$y", true},
+      {"permanently reset", "\x1b[?2026;4$y", true},
+      {"attributes without a mode answer", "\x1b[?1;2c", true},
+      {"another mode's answer", "\x1b[?2004;1$y", false},
+      {"answer of another mode, then attributes", "\x1b[?2004;1$y\x1b[?62c", true},
+  };
+  for (const Answer& c : cases) {
+    KeyDecoder d;
+    d.Feed(c.replies);
+    EXPECT_EQ(d.SyncUpdateUnknown(), c.unknown) << c.name;
+    EXPECT_FALSE(d.HasKey()) << c.name;
+  }
+}
+
 TEST(KeyDecoder, PlainBytesBackspaceAndEnter) {
   RunTable({
       {"letters", "aZ9 ", {Ch('a'), Ch('Z'), Ch('9'), Ch(' ')}},

@@ -240,7 +240,7 @@ TEST(TerminalConsole, StartsRawWithItsModesAndRestoresEverything) {
     TerminalConsole con(pty.Options());
     EXPECT_EQ(con.Cols(), 80);
     EXPECT_EQ(con.Rows(), 25);
-    EXPECT_EQ(Visible(pty.Output()), Visible("\x1b[?1049h\x1b[?25l\x1b[?7l\x1b[?2004h\x1b[>4;2m\x1b[>1u"));
+    EXPECT_EQ(Visible(pty.Output()), Visible("\x1b[?1049h\x1b[?25l\x1b[?7l\x1b[?2004h\x1b[>4;2m\x1b[>1u\x1b[?2026$p\x1b[c"));
     termios raw = pty.Modes();
     EXPECT_EQ(raw.c_lflag & (ECHO | ICANON | ISIG | IEXTEN), 0u);
     EXPECT_EQ(raw.c_iflag & (IXON | ICRNL), 0u);
@@ -574,6 +574,26 @@ TEST(TerminalConsole, CursorShapeAndVisibility) {
   con.SetCursorVisible(false);
   con.Flush();
   EXPECT_EQ(Visible(pty.Output()), Visible(Framed("\x1b[?25l")));
+}
+
+// A terminal that answers the device attributes but not the mode query does
+// not know synchronized update: its frames come without the markers. One that
+// says it knows the mode keeps them.
+TEST(TerminalConsole, SyncMarkersOnlyForTerminalsThatKnowThem) {
+  for (const bool knows : {false, true}) {
+    Pty pty;
+    TerminalConsole con(pty.Options());
+    con.Flush();
+    pty.Output();
+    pty.Type(knows ? "\x1b[?2026;2$y\x1b[?62c" : "\x1b[?1;2c");
+    for (int i = 0; i < 200 && !con.KeyPressed(); ++i) {
+    }
+    EXPECT_FALSE(con.KeyPressed()) << "the answers are no keys";
+    con.WriteText(1, 1, "a", 0x07);
+    con.Flush();
+    const std::string out = pty.Output();
+    EXPECT_EQ(Visible(out), Visible(knows ? Framed("\x1b[Ha") : std::string("\x1b[Ha"))) << knows;
+  }
 }
 
 TEST(TerminalConsole, GridIsAtLeast80x25AndResizeRepaintsClipped) {

@@ -12,7 +12,11 @@
 #include <filesystem>
 #include <string>
 
+#include <fcntl.h>
+#include <sys/xattr.h>
+
 #include "platform/files.h"
+#include "support/as_unprivileged.h"
 #include "platform/runtime_error.h"
 
 namespace fs = std::filesystem;
@@ -222,6 +226,132 @@ TEST_F(FilesTest, FreeSpaceAndFileSystemType) {
   EXPECT_GT(*free, 0u);
   EXPECT_FALSE(platform::IsFatFileSystem(dir_));
   EXPECT_FALSE(platform::FreeBytes("/no/such/dir/x").has_value());
+}
+
+TEST_F(FilesTest, PlantedTemporaryNamesDoNotBlockAReplace) {
+  // Someone sharing the folder made the names a writer of this process would try.
+  const std::string path = dir_ + "Pelk.DAT";
+  ASSERT_TRUE(platform::ReplaceFileAtomically(path, "old"));
+  const std::string prefix = path + "." + std::to_string(::getpid()) + ".";
+  for (int n = 0; n < 5000; ++n) {
+    const std::string planted = prefix + std::to_string(n) + ".tmp";
+    const int fd = ::open(planted.c_str(), O_WRONLY | O_CREAT | O_EXCL, 0644);
+    ASSERT_GE(fd, 0) << planted;
+    ::close(fd);
+  }
+  for (int round = 0; round < 3; ++round) {
+    int error = 0;
+    ASSERT_TRUE(platform::ReplaceFileAtomically(path, "new" + std::to_string(round), &error)) << error;
+    EXPECT_EQ(Read(path), "new" + std::to_string(round));
+  }
+  EXPECT_EQ(EntriesInDir(), 5001);
+  EXPECT_EQ(fs::file_size(prefix + "0.tmp"), 0u);
+  EXPECT_EQ(fs::file_size(prefix + "4999.tmp"), 0u);
+}
+
+TEST_F(FilesTest, AFileWithSeveralNamesIsRewrittenInPlaceAndKeepsThem) {
+  const std::string path = dir_ + "Pelk.DAT";
+  const std::string other = dir_ + "Adressen.DAT";
+  ASSERT_TRUE(platform::ReplaceFileAtomically(path, std::string(3000, 'o')));
+  ASSERT_EQ(::link(path.c_str(), other.c_str()), 0);
+  ASSERT_EQ(::chmod(path.c_str(), 0640), 0);
+  struct stat before {};
+  ASSERT_EQ(::stat(path.c_str(), &before), 0);
+  // Longer, shorter, and into a write-protected file.
+  for (const std::string& text : {std::string(5000, 'l'), std::string("short"), std::string("protected")}) {
+    SCOPED_TRACE(text.size());
+    if (text == "protected") {
+      ASSERT_TRUE(platform::SetReadOnly(path));
+    }
+    platform::AtomicFile f;
+    ASSERT_TRUE(f.Open(path));
+    EXPECT_TRUE(f.InPlace());
+    ASSERT_TRUE(f.Write(text));
+    ASSERT_TRUE(f.Commit());
+    EXPECT_EQ(Read(path), text);
+    EXPECT_EQ(Read(other), text);
+  }
+  struct stat after {};
+  ASSERT_EQ(::stat(path.c_str(), &after), 0);
+  EXPECT_EQ(after.st_ino, before.st_ino);
+  EXPECT_EQ(after.st_nlink, 2u);
+  EXPECT_EQ(after.st_mode & 07777, 0440u);  // as SetReadOnly left it
+  EXPECT_EQ(EntriesInDir(), 2);
+  // Abandoned: nothing written.
+  {
+    platform::AtomicFile f;
+    ASSERT_TRUE(f.Open(path));
+    ASSERT_TRUE(f.Write("never"));
+  }
+  EXPECT_EQ(Read(other), "protected");
+}
+
+TEST_F(FilesTest, ReplaceKeepsOwnerAndExtendedAttributes) {
+  const std::string path = dir_ + "Pelk.DAT";
+  ASSERT_TRUE(platform::ReplaceFileAtomically(path, "old"));
+  if (::setxattr(path.c_str(), "user.pelk", "kept", 4, 0) != 0) GTEST_SKIP() << "no user attributes here";
+  const bool acl = std::system(("setfacl -m u:65534:r " + path + " 2>/dev/null").c_str()) == 0;
+  std::string aclBefore(256, '\0');
+  ssize_t aclLen = acl ? ::getxattr(path.c_str(), "system.posix_acl_access", aclBefore.data(), aclBefore.size()) : -1;
+  const bool root = ::geteuid() == 0;
+  if (root) {
+    ASSERT_EQ(::chown(path.c_str(), 65534, 65534), 0);
+  }
+  ASSERT_TRUE(platform::ReplaceFileAtomically(path, "new"));
+  EXPECT_EQ(Read(path), "new");
+  char value[16] = {};
+  EXPECT_EQ(::getxattr(path.c_str(), "user.pelk", value, sizeof value), 4);
+  EXPECT_STREQ(value, "kept");
+  if (aclLen > 0) {
+    std::string aclAfter(256, '\0');
+    ssize_t n = ::getxattr(path.c_str(), "system.posix_acl_access", aclAfter.data(), aclAfter.size());
+    EXPECT_EQ(aclAfter.substr(0, n < 0 ? 0 : size_t(n)), aclBefore.substr(0, size_t(aclLen)));
+  }
+  if (root) {
+    struct stat st {};
+    ASSERT_EQ(::stat(path.c_str(), &st), 0);
+    EXPECT_EQ(st.st_uid, 65534u);
+    EXPECT_EQ(st.st_gid, 65534u);
+  }
+}
+
+TEST_F(FilesTest, AFolderWithoutRoomForNewNamesGetsItsFileRewrittenInPlace) {
+  const std::string path = dir_ + "Pelk.DAT";
+  ASSERT_TRUE(platform::ReplaceFileAtomically(path, "old contents"));
+  ASSERT_EQ(::chmod(path.c_str(), 0644), 0);
+  // The file stays writable, its folder does not.
+  const bool ok = testsupport::AsUnprivileged({dir_}, [&] {
+    if (::chmod(dir_.c_str(), 0555) != 0) return false;
+    int error = 0;
+    const bool replaced = platform::ReplaceFileAtomically(path, "new", &error);
+    std::string s;
+    return replaced && platform::ReadWholeFile(path, s) && s == "new";
+  });
+  ::chmod(dir_.c_str(), 0700);
+  EXPECT_TRUE(ok);
+  EXPECT_EQ(Read(path), "new");
+  EXPECT_EQ(EntriesInDir(), 1);
+}
+
+TEST_F(FilesTest, ReadingAFifoOrDeviceIsRefusedWithoutWaiting) {
+  const std::string fifo = dir_ + "Pelk.DAT";
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0644), 0);
+  for (const std::string& path : {fifo, std::string("/dev/zero")}) {
+    SCOPED_TRACE(path);
+    // In a child with an alarm: a read that waits for a writer ends the child.
+    const pid_t pid = ::fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+      ::alarm(5);
+      std::string out;
+      int error = 0;
+      const bool read = platform::ReadFileStart(path, 100, out, &error);
+      ::_exit(!read && error == 5 ? 0 : 1);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+  }
 }
 
 TEST(DosErrorTest, MapsErrnoToTheClassicNumbers) {

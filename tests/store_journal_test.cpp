@@ -11,7 +11,14 @@
 #include <fstream>
 #include <string>
 
+#include <sys/wait.h>
+
+#include <functional>
+#include <vector>
+
 #include "platform/files.h"
+#include "platform/side_files.h"
+#include "support/as_unprivileged.h"
 #include "platform/runtime_error.h"
 #include "store/address_list.h"
 #include "store/deleted_file.h"
@@ -159,6 +166,139 @@ TEST_F(SideFiles, DeletedAddressesOnlyGrowAndKeepTheFilesPermissions) {
   ASSERT_EQ(::stat(store::DeletedFilePath().c_str(), &st), 0);
   EXPECT_EQ(st.st_mode & 0777, 0444u);
   EXPECT_FALSE(platform::FileExists(store::JournalPath(list)));  // separate files
+}
+
+TEST_F(SideFiles, LinksPlantedAtTheSideFileNamesAreNeitherFollowedNorChanged) {
+  const std::string victim = dir_ + "/victim";
+  { std::ofstream(victim, std::ios::binary) << "precious"; }
+  ::chmod(victim.c_str(), 0644);
+  struct Case {
+    std::string path;
+    std::function<void()> append;
+  };
+  const Case cases[] = {
+      {store::JournalPath(list), [&] { store::AppendJournal(list, Person("Meier", "Hans")); }},
+      {store::DeletedFilePath(), [&] { store::KeepDeletedAddress(Person("Meier", "Hans")); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.path);
+    for (const std::string& target : {victim, dir_ + "/made-by-link", std::string("fifo")}) {
+      fs::remove(c.path);
+      if (target == "fifo") {
+        ASSERT_EQ(::mkfifo(c.path.c_str(), 0666), 0);
+      } else {
+        fs::create_symlink(target, c.path);
+      }
+      // The planted name goes; the record lands in a file of our own.
+      EXPECT_NO_THROW(c.append());
+      EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(c.path)));
+      EXPECT_EQ(fs::file_size(c.path), store::kRecordSize);
+      EXPECT_FALSE(fs::exists(dir_ + "/made-by-link"));
+    }
+    EXPECT_EQ(ReadAll(victim), "precious");
+    struct stat st {};
+    ASSERT_EQ(::stat(victim.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0644u);
+  }
+  // Deleting the journal removes a link, never what it names.
+  fs::remove(store::JournalPath(list));
+  fs::create_symlink(victim, store::JournalPath(list));
+  store::DeleteJournal(list);
+  EXPECT_FALSE(fs::exists(fs::symlink_status(store::JournalPath(list))));
+  EXPECT_EQ(ReadAll(victim), "precious");
+}
+
+TEST_F(SideFiles, JournalAndDeletedAddressesOfAPrivateDataFileArePrivate) {
+  const mode_t mask = ::umask(022);
+  const std::string data = dir_ + "/Pelk.DAT";
+  { std::ofstream(data, std::ios::binary) << "x"; }
+  ::chmod(data.c_str(), 0400);  // 0600, write-protected between runs
+  platform::SetRunDataFile(data);
+  list.DataFileName = data;
+  store::AppendJournal(list, Person("Meier", "Hans"));
+  store::KeepDeletedAddress(Person("Abel", "Eva"));
+  ::umask(mask);
+  platform::SetRunDataFile("");
+  for (const std::string& path : {store::JournalPath(list), store::DeletedFilePath()}) {
+    struct stat st {};
+    ASSERT_EQ(::stat(path.c_str(), &st), 0) << path;
+    EXPECT_EQ(st.st_mode & 07777, 0600u) << path;
+  }
+  list.DataFileName.clear();
+}
+
+TEST_F(SideFiles, APrivateJournalIsLeftAloneByTheSharedOnesDeletion) {
+  store::AppendJournal(list, Person("Meier", "Hans"));
+  const std::string shared = store::JournalPath(list);
+  store::UsePrivateJournal(true);
+  const std::string own = store::JournalPath(list);
+  EXPECT_EQ(own, shared + "." + std::to_string(::getpid()));
+  store::AppendJournal(list, Person("Abel", "Eva"));
+  store::UsePrivateJournal(false);
+  store::DeleteJournal(list);  // the lock holder's save
+  EXPECT_FALSE(fs::exists(shared));
+  EXPECT_EQ(ReadAll(own).size(), store::kRecordSize);
+  // While its writer runs it is nobody else's; once it is gone it is left over.
+  EXPECT_TRUE(store::LeftJournals(list).empty());
+  pid_t gone = ::fork();
+  if (gone == 0) ::_exit(0);
+  ASSERT_GT(gone, 0);
+  int status = 0;
+  ::waitpid(gone, &status, 0);
+  const std::string dead = shared + "." + std::to_string(gone);
+  const std::string running = shared + ".1";
+  fs::rename(own, dead);
+  { std::ofstream(running, std::ios::binary) << Bytes(Person("Zander", "Udo")); }
+  store::AppendJournal(list, Person("Meier", "Hans"));
+  EXPECT_EQ(store::LeftJournals(list), (std::vector<std::string>{shared, dead}));
+  store::UsePrivateJournal(true);
+  EXPECT_EQ(store::LeftJournals(list), (std::vector<std::string>{dead}));  // the shared one is the lock holder's
+  store::UsePrivateJournal(false);
+}
+
+TEST_F(SideFiles, RecordsKeptInTheJournalOutliveTheWritesOfTheDataFile) {
+  store::AppendJournal(list, Person("Meier", "Hans"));
+  store::KeepInJournal({Person("Abel", "Eva"), Person("Zander", "Udo")});
+  for (int write = 0; write < 2; ++write) {
+    store::DeleteJournal(list);
+    auto records = store::JournalRecords(ReadAll(store::JournalPath(list)));
+    ASSERT_EQ(records.size(), 2u);
+    EXPECT_EQ(records[0].Name.get(), "Abel");
+    EXPECT_EQ(records[1].Name.get(), "Zander");
+    store::AppendJournal(list, Person("Neu", "Nina"));
+  }
+  store::KeepInJournal({});
+  store::DeleteJournal(list);
+  EXPECT_FALSE(store::JournalExists(list));
+}
+
+TEST_F(SideFiles, AJournalBesideADataFileInAWriteProtectedFolderGoesToTheStateFolder) {
+  const std::string folder = dir_ + "/shared";
+  const std::string state = dir_ + "/state";
+  fs::create_directory(folder);
+  fs::create_directory(state);
+  const std::string data = folder + "/Adressen.DAT";
+  { std::ofstream(data, std::ios::binary) << "x"; }
+  ::chmod(dir_.c_str(), 0755);
+  list.DataFileName = data;
+  const bool ok = testsupport::AsUnprivileged({folder, state}, [&] {
+    ::setenv("XDG_STATE_HOME", state.c_str(), 1);
+    if (::chmod(folder.c_str(), 0555) != 0) return false;
+    store::AppendJournal(list, Person("Meier", "Hans"));
+    std::string bytes;
+    return store::JournalPath(list).find(state + "/pelk/") == 0 &&
+           platform::ReadWholeFile(store::JournalPath(list), bytes) && bytes.size() == store::kRecordSize;
+  });
+  ::chmod(folder.c_str(), 0755);
+  EXPECT_TRUE(ok);
+  EXPECT_FALSE(fs::exists(data + ".$$$"));
+  size_t journals = 0;
+  for (const auto& e : fs::directory_iterator(state + "/pelk")) {
+    ++journals;
+    EXPECT_NE(e.path().filename().string().find("%2Fshared%2FAdressen.DAT.$$$"), std::string::npos);
+  }
+  EXPECT_EQ(journals, 1u);
+  list.DataFileName.clear();
 }
 
 }  // namespace

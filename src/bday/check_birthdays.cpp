@@ -134,7 +134,9 @@ CheckResult CheckBirthdays(const Options& options, const dates::Date& today) {
       SemaphoreFailed(options.semaphore);
     } else {
       // Without a reader a pipe fails at once instead of blocking.
-      sem.Reset(::open(options.semaphore.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NONBLOCK | O_CLOEXEC, 0666));
+      // Never through a link: one planted in a shared folder would have us truncate its target.
+      sem.Reset(::open(options.semaphore.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC,
+                       0666));
       if (!sem.Valid()) SemaphoreFailed(options.semaphore);
     }
   }

@@ -96,7 +96,8 @@ struct Run {
 
   int Convert(OldVersion v) {
     // Read record by record: the file may be of any size.
-    const platform::UniqueFd in(::open(Path(kDataName).c_str(), O_RDONLY | O_CLOEXEC));
+    // Non-blocking until the type is known: a FIFO must not hold the open.
+    const platform::UniqueFd in(::open(Path(kDataName).c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
     struct stat st;
     if (!in.Valid() || ::fstat(in.Get(), &st) != 0 || !S_ISREG(st.st_mode)) {
       Line(std::string("Kann Datei »"_cp) + std::string(kDataName) + std::string("« nicht öffnen!"_cp));

@@ -1,7 +1,8 @@
 #include "convert/version.h"
 
 #include <cstdint>
-#include <fstream>
+
+#include "platform/files.h"
 
 namespace convert {
 
@@ -28,11 +29,10 @@ int VersionFromBytes(std::string_view first30) {
 }
 
 int VersionOfFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return 0;
-  char buf[30];
-  in.read(buf, sizeof buf);
-  return VersionFromBytes(std::string_view(buf, static_cast<size_t>(in.gcount())));
+  // Only a regular file: a FIFO under the name must not hold the open.
+  std::string start;
+  if (!platform::ReadFileStart(path, 30, start)) return 0;
+  return VersionFromBytes(start);
 }
 
 }  // namespace convert

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "core/config.h"
+#include "core/log.h"
 #include "core/paths.h"
 #include "platform/program_dir.h"
 #include "core/run_flags.h"
@@ -67,8 +68,12 @@ void StartBackup(const store::AddressList& list) {
   // The file as it was read: a save meanwhile renames a new file over the
   // name, never into this one.
   store::OpenBackupSource(job);
-  // Its end may bring a notice: the main screen's wait for a key looks.
-  store::StartBackupThread(std::move(job), &BackupDone, platform::WakeKeyWait);
+  // Its end may bring a notice: the main screen's wait for a key looks. The
+  // log's lines are not synced one by one; the backup's end syncs them.
+  store::StartBackupThread(std::move(job), &BackupDone, [] {
+    SyncLog();
+    platform::WakeKeyWait();
+  });
 }
 
 void PollBackupNotices() {

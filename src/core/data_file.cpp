@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <memory>
 #include <string>
+#include <utility>
 
 #include "core/fatal_error.h"
 #include "core/log.h"
@@ -120,10 +121,11 @@ void ReadAddressFile(store::AddressList& list) {
   // The list takes at most kMaxFileRecords records: a larger file is read no
   // further, whatever its size.
   const size_t limit = store::kMaxFileRecords * store::kRecordSize;
-  std::string bytes;
+  // One read straight into the block the list keeps its records in.
+  store::DataFileBytes bytes;
   int error = 0;
-  const bool readable = platform::ReadFileStart(path, limit, bytes, &error);
-  const uint64_t fileSize = bytes.size() < limit ? bytes.size() : std::max<uint64_t>(*size, bytes.size());
+  const bool readable = store::ReadDataFileBytes(path, limit, bytes, &error);
+  const uint64_t fileSize = bytes.size < limit ? bytes.size : std::max<uint64_t>(*size, bytes.size);
 
   LogAction(std::string("│ Lese Daten aus "_cp) + display);
   tui::OpenWindow(17, 10, 63, 16, tui::Color(tui::kDialogColor));
@@ -137,7 +139,7 @@ void ReadAddressFile(store::AddressList& list) {
     if (regular) platform::SetReadOnly(path);
     ReadErrorExit(list);
   }
-  if (bytes.empty()) {  // emptied between the size check and the read
+  if (bytes.size == 0) {  // emptied between the size check and the read
     tui::CloseWindow();
     NewFile(list, display);
     tui::CloseWindow();
@@ -146,7 +148,7 @@ void ReadAddressFile(store::AddressList& list) {
   static constexpr char kSpinner[] = "|/-\\";
   int turn = 0;
   const store::LoadResult result = store::LoadAddresses(
-      list, bytes,
+      list, std::move(bytes),
       [&] {
         tui::WriteAt(28, 4, std::string(1, kSpinner[turn]), attr);
         turn = (turn + 1) % 4;
@@ -180,6 +182,15 @@ bool WriteAddressFile(store::AddressList& list, bool release) {
   platform::SetArchive(path);
   platform::AtomicFile file;
   if (!file.Open(path)) FatalError(list, std::string("Kann Datei »"_cp) + path + std::string("« nicht schreiben!"_cp));
+  if (file.InPlace()) {
+    // No new name can be made beside it, or it has other names: it is
+    // written over, and the journal stays until that is complete and synced.
+    static bool said = false;
+    if (!said) {
+      said = true;
+      LogAction(std::string("│ Schreibe direkt in "_cp) + path + ", Journal bis dahin in " + store::JournalPath(list));
+    }
+  }
 
   tui::OpenWindow(20, 10, 60, 16, tui::Color(tui::kDialogColor), "[Schreibe Adressen]");
   const uint8_t attr = tui::Color(tui::kDialogColor);

@@ -4,6 +4,8 @@
 #include <sys/stat.h>
 #include <sys/statfs.h>
 #include <sys/statvfs.h>
+#include <sys/random.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -124,7 +126,8 @@ bool ReadWholeFile(const std::string& path, std::string& out, int* error) {
 
 bool ReadFileStart(const std::string& path, size_t maxBytes, std::string& out, int* error) {
   out.clear();
-  UniqueFd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+  // Non-blocking, so that a FIFO under the name cannot hold the open.
+  UniqueFd fd(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
   if (!fd.Valid()) {
     SetError(error, DosErrorFromErrno(errno));
     return false;
@@ -134,7 +137,7 @@ bool ReadFileStart(const std::string& path, size_t maxBytes, std::string& out, i
     SetError(error, DosErrorFromErrno(errno, false));
     return false;
   }
-  if (S_ISDIR(st.st_mode)) {
+  if (!S_ISREG(st.st_mode)) {
     SetError(error, 5);
     return false;
   }
@@ -162,9 +165,55 @@ bool ReadFileStart(const std::string& path, size_t maxBytes, std::string& out, i
 
 AtomicFile::~AtomicFile() { Abandon(); }
 
+namespace {
+
+// A random number for a temporary name: a name planted in advance is hit
+// only by chance, and O_EXCL makes the next try take another.
+unsigned RandomNumber() {
+  unsigned n = 0;
+  if (::getrandom(&n, sizeof n, GRND_NONBLOCK) != static_cast<ssize_t>(sizeof n)) {
+    static std::atomic<unsigned> counter{0};
+    n = static_cast<unsigned>(::getpid()) * 2654435761u + counter.fetch_add(1) * 40503u;
+  }
+  return n % 1000000000u;
+}
+
+std::string TempName(const std::string& path) {
+  char suffix[48];
+  std::snprintf(suffix, sizeof suffix, ".%ld.%u.tmp", static_cast<long>(::getpid()), RandomNumber());
+  return path + suffix;
+}
+
+constexpr int kTempTries = 1000;
+
+// Extended attributes (the ACL among them) of from onto to; what the file
+// system refuses is left out.
+void CopyAttributes(int from, int to) {
+  ssize_t size = ::flistxattr(from, nullptr, 0);
+  if (size <= 0) return;
+  std::string names(static_cast<size_t>(size), '\0');
+  size = ::flistxattr(from, names.data(), names.size());
+  if (size <= 0) return;
+  names.resize(static_cast<size_t>(size));
+  for (size_t at = 0; at < names.size();) {
+    const char* name = names.c_str() + at;
+    at += std::strlen(name) + 1;
+    ssize_t len = ::fgetxattr(from, name, nullptr, 0);
+    if (len < 0) continue;
+    std::string value(static_cast<size_t>(len), '\0');
+    len = ::fgetxattr(from, name, value.data(), value.size());
+    if (len < 0) continue;
+    ::fsetxattr(to, name, value.data(), static_cast<size_t>(len), 0);
+  }
+}
+
+}  // namespace
+
 bool AtomicFile::Open(const std::string& path, int* error) {
   Abandon();
   path_ = path;
+  inPlace_ = unnamed_ = false;
+  buffer_.clear();
   // A symbolic link stays a link: the file it points to is the one replaced.
   struct stat lst;
   if (::lstat(path.c_str(), &lst) == 0 && S_ISLNK(lst.st_mode)) {
@@ -175,34 +224,57 @@ bool AtomicFile::Open(const std::string& path, int* error) {
   }
   mode_t mode = 0644;
   struct stat st;
-  bool existed = ::stat(path_.c_str(), &st) == 0;
-  if (existed) mode = st.st_mode & 07777;
+  bool existed = ::lstat(path_.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+  if (existed) {
+    mode = st.st_mode & 07777;
+    uid_ = st.st_uid;
+    gid_ = st.st_gid;
+    old_.Reset(::open(path_.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+  }
   mode_ = mode;
-  RemoveStaleTemps(path_);
-  // Unique among our threads by the counter, among processes by the pid;
-  // O_EXCL guards against leftovers of a crashed run.
-  static std::atomic<unsigned> counter{0};
-  for (int attempt = 0; attempt < 100; ++attempt) {
-    char suffix[48];
-    std::snprintf(suffix, sizeof suffix, ".%ld.%u.tmp", static_cast<long>(::getpid()), counter.fetch_add(1));
-    temp_.assign(path_);
-    temp_.append(suffix);
-    // Private while we fill it; the final mode is set before the rename.
-    fd_.Reset(::open(temp_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, existed ? 0600 : 0644));
-    if (fd_.Valid()) break;
-    if (errno != EEXIST) {
-      SetError(error, DosErrorFromErrno(errno, true));
-      temp_.clear();
+  keepMode_ = existed;
+  const std::string dir = DirectoryOf(path_);
+  // Another name of the file, or a folder without room for a new name: the
+  // file is written over, so that every name keeps seeing it.
+  if (existed && (st.st_nlink > 1 || ::access(dir.empty() ? "." : dir.c_str(), W_OK | X_OK) != 0)) {
+    fd_.Reset(::open(path_.c_str(), O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+    if (!fd_.Valid() && errno == EACCES && old_.Valid() && ::fchmod(old_.Get(), mode | S_IWUSR) == 0)
+      fd_.Reset(::open(path_.c_str(), O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+    struct stat now;
+    if (!fd_.Valid() || ::fstat(fd_.Get(), &now) != 0 || now.st_ino != st.st_ino || now.st_dev != st.st_dev) {
+      SetError(error, fd_.Valid() ? 5 : DosErrorFromErrno(errno, true));
+      if (old_.Valid()) ::fchmod(old_.Get(), mode);
+      fd_.Reset();
+      old_.Reset();
       return false;
     }
+    const int fl = ::fcntl(fd_.Get(), F_GETFL);
+    if (fl >= 0) ::fcntl(fd_.Get(), F_SETFL, fl & ~O_NONBLOCK);
+    inPlace_ = true;
+    return true;
   }
-  if (!fd_.Valid()) {
-    SetError(error, 80);
-    temp_.clear();
-    return false;
+  RemoveStaleTemps(path_);
+  // Private while we fill it; the final mode is set before it gets its name.
+  const mode_t initial = existed ? 0600 : 0644;
+  // The unnamed file is linked through /proc at the commit.
+  if (::access("/proc/self/fd", X_OK) == 0)
+    fd_.Reset(::open(dir.empty() ? "." : dir.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, initial));
+  if (fd_.Valid()) {
+    unnamed_ = true;
+    return true;
   }
-  keepMode_ = existed;
-  return true;
+  int err = EEXIST;
+  for (int attempt = 0; attempt < kTempTries; ++attempt) {
+    temp_ = TempName(path_);
+    fd_.Reset(::open(temp_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, initial));
+    if (fd_.Valid()) return true;
+    err = errno;
+    if (err != EEXIST) break;
+  }
+  temp_.clear();
+  old_.Reset();
+  SetError(error, err == EEXIST ? 80 : DosErrorFromErrno(err, true));
+  return false;
 }
 
 bool AtomicFile::Write(std::string_view data, int* error) {
@@ -210,8 +282,38 @@ bool AtomicFile::Write(std::string_view data, int* error) {
     SetError(error, 6);
     return false;
   }
+  if (inPlace_) {
+    buffer_.append(data);
+    return true;
+  }
   int err = 0;
   if (!WriteAll(fd_.Get(), data, &err)) {
+    SetError(error, err == ENOSPC ? 39 : DosErrorFromErrno(err, true));
+    return false;
+  }
+  return true;
+}
+
+bool AtomicFile::CommitInPlace(int* error) {
+  const int fd = fd_.Get();
+  int err = 0;
+  struct stat st;
+  // The room first: a full disk must fail before the old contents are touched.
+  if (::fstat(fd, &st) == 0 && static_cast<uint64_t>(st.st_size) < buffer_.size()) {
+    err = ::posix_fallocate(fd, 0, static_cast<off_t>(buffer_.size()));
+    if (err == EOPNOTSUPP || err == EINVAL) err = 0;
+  }
+  if (err == 0 && ::lseek(fd, 0, SEEK_SET) != 0) err = errno;
+  if (err == 0 && !WriteAll(fd, buffer_, &err)) {
+  }
+  if (err == 0 && ::ftruncate(fd, static_cast<off_t>(buffer_.size())) != 0) err = errno;
+  if (err == 0 && ::fsync(fd) != 0) err = errno;
+  if (old_.Valid()) ::fchmod(old_.Get(), static_cast<mode_t>(mode_));
+  fd_.Reset();
+  old_.Reset();
+  buffer_.clear();
+  inPlace_ = false;
+  if (err != 0) {
     SetError(error, err == ENOSPC ? 39 : DosErrorFromErrno(err, true));
     return false;
   }
@@ -223,32 +325,51 @@ bool AtomicFile::Commit(int* error) {
     SetError(error, 6);
     return false;
   }
-  if (keepMode_) ::fchmod(fd_.Get(), static_cast<mode_t>(mode_));
-  if (::fsync(fd_.Get()) != 0) {
-    int e = errno;
+  if (inPlace_) return CommitInPlace(error);
+  auto fail = [&](int e) {
     Abandon();
     SetError(error, DosErrorFromErrno(e, true));
     return false;
+  };
+  if (keepMode_) {
+    // Owner first: a change of owner may clear set-id bits the mode puts back.
+    if (::fchown(fd_.Get(), uid_, gid_) != 0) {
+    }
+    ::fchmod(fd_.Get(), static_cast<mode_t>(mode_));
+    if (old_.Valid()) CopyAttributes(old_.Get(), fd_.Get());
   }
-  if (!fd_.Close()) {
-    int e = errno;
-    Abandon();
-    SetError(error, DosErrorFromErrno(e, true));
-    return false;
+  old_.Reset();
+  if (::fsync(fd_.Get()) != 0) return fail(errno);
+  if (unnamed_) {
+    // The file gets a name only now, whole and synced.
+    char self[64];
+    std::snprintf(self, sizeof self, "/proc/self/fd/%d", fd_.Get());
+    int err = EEXIST;
+    for (int attempt = 0; attempt < kTempTries; ++attempt) {
+      temp_ = TempName(path_);
+      if (::linkat(AT_FDCWD, self, AT_FDCWD, temp_.c_str(), AT_SYMLINK_FOLLOW) == 0) {
+        err = 0;
+        break;
+      }
+      err = errno;
+      temp_.clear();
+      if (err != EEXIST) break;
+    }
+    if (err != 0) return fail(err);
   }
-  if (::rename(temp_.c_str(), path_.c_str()) != 0) {
-    int e = errno;
-    Abandon();
-    SetError(error, DosErrorFromErrno(e, true));
-    return false;
-  }
+  if (!fd_.Close()) return fail(errno);
+  if (::rename(temp_.c_str(), path_.c_str()) != 0) return fail(errno);
   temp_.clear();
   SyncDirectoryOf(path_);
   return true;
 }
 
 void AtomicFile::Abandon() {
+  if (inPlace_ && old_.Valid()) ::fchmod(old_.Get(), static_cast<mode_t>(mode_));  // its write bit was ours
   fd_.Reset();
+  old_.Reset();
+  buffer_.clear();
+  inPlace_ = false;
   if (!temp_.empty()) {
     ::unlink(temp_.c_str());
     temp_.clear();

@@ -17,15 +17,21 @@ namespace platform {
 // DOS/OS/2 number of an errno value. EIO gives 29 while writing, 30 while reading.
 int DosErrorFromErrno(int err, bool writing = false);
 
-// Whole file into out. On failure false and *error = DOS number.
+// Whole file into out. On failure false and *error = DOS number. Only a
+// regular file is read: a FIFO or device is refused (DOS 5) without blocking.
 bool ReadWholeFile(const std::string& path, std::string& out, int* error = nullptr);
 // At most maxBytes from the start of the file into out; otherwise as ReadWholeFile.
 bool ReadFileStart(const std::string& path, size_t maxBytes, std::string& out, int* error = nullptr);
 
-// Replaces path by data as a whole: temporary file in the same directory,
-// fsync, rename over path, fsync of the directory. On failure the old file is
-// untouched and the temporary file removed. A new file gets mode 0644 less the
-// umask; a replaced file keeps the mode bits of the old one.
+// Replaces path by data as a whole: temporary file in the same directory
+// (unnamed where the file system allows, else a random name), fsync, rename
+// over path, fsync of the directory. On failure the old file is untouched and
+// the temporary file removed. A new file gets mode 0644 less the umask; a
+// replaced file keeps the mode bits, owner and group (where allowed) and
+// extended attributes (ACLs among them) of the old one.
+// A file with more than one name, or in a folder where no new name can be
+// made, is rewritten in place instead (the links stay): the new contents are
+// collected first, space is reserved, then written over the old and fsynced.
 bool ReplaceFileAtomically(const std::string& path, std::string_view data, int* error = nullptr);
 
 // Creates path empty unless it exists; an existing file is never touched
@@ -50,13 +56,21 @@ class AtomicFile {
   bool Commit(int* error = nullptr);
   void Abandon();
   bool IsOpen() const { return fd_.Valid(); }
+  // The file is rewritten in place (see ReplaceFileAtomically).
+  bool InPlace() const { return inPlace_; }
 
  private:
-  UniqueFd fd_;
+  bool CommitInPlace(int* error);
+  UniqueFd fd_;             // the temporary file, or the file itself in place
+  UniqueFd old_;            // the replaced file, for its extended attributes
   unsigned mode_ = 0;       // mode of the replaced file
+  unsigned uid_ = 0, gid_ = 0;
   bool keepMode_ = false;   // a new file keeps 0644 less the umask
+  bool inPlace_ = false;
+  bool unnamed_ = false;    // O_TMPFILE: no name until the commit
   std::string path_;
   std::string temp_;
+  std::string buffer_;      // contents for an in-place rewrite
 };
 
 // Free bytes for an unprivileged user on the file system holding path (the

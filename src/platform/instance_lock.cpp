@@ -2,10 +2,15 @@
 
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdlib>
 #include <utility>
+
+#include "platform/files.h"
+#include "platform/side_files.h"
 
 namespace platform {
 
@@ -13,7 +18,20 @@ namespace {
 FileLock instanceLock;
 }
 
-std::string LockFileName(const std::string& dataFileName) { return dataFileName + ".lock"; }
+std::string LockFileName(const std::string& dataFileName) {
+  std::string beside = dataFileName + ".lock";
+  struct stat st;
+  if (DirectoryWritable(DirectoryOf(beside)) || ::lstat(beside.c_str(), &st) == 0) return beside;
+  // A folder without room for new names: the lock goes where the journal goes.
+  const std::string state = StateDir();
+  if (state.empty()) return beside;
+  std::string full = dataFileName;
+  if (char* real = ::realpath(dataFileName.c_str(), nullptr)) {
+    full = real;
+    std::free(real);
+  }
+  return state + FileNameOfPath(full) + ".lock";
+}
 
 FileLock::~FileLock() { Release(); }
 
@@ -32,8 +50,17 @@ LockResult FileLock::Acquire(const std::string& dataFileName) {
   std::string path = LockFileName(dataFileName);
   // Close-on-exec: an editor or shell started from Pelk must not keep the
   // lock alive after Pelk has ended.
-  UniqueFd fd(::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644));
-  if (!fd.Valid()) fd.Reset(::open(path.c_str(), O_RDONLY | O_CLOEXEC));  // someone else's lock file
+  // A side file: no link is followed, nothing but a regular file is taken.
+  SideFile side;
+  int err = 0;
+  UniqueFd fd;
+  if (OpenSideFile(path, side, &err)) {
+    fd = std::move(side.fd);
+  } else if (err == EACCES || err == EPERM) {
+    fd.Reset(::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));  // someone else's lock file
+    struct stat st;
+    if (fd.Valid() && (::fstat(fd.Get(), &st) != 0 || !S_ISREG(st.st_mode))) fd.Reset();
+  }
   if (!fd.Valid()) return LockResult::Unavailable;
   int rc;
   do {
@@ -43,8 +70,7 @@ LockResult FileLock::Acquire(const std::string& dataFileName) {
     fd_ = std::move(fd);
     return LockResult::Acquired;
   }
-  int err = errno;
-  return err == EWOULDBLOCK ? LockResult::Taken : LockResult::Unavailable;
+  return errno == EWOULDBLOCK ? LockResult::Taken : LockResult::Unavailable;
 }
 
 void FileLock::Release() {
@@ -56,7 +82,20 @@ void FileLock::Release() {
 }
 
 bool AcquireInstanceLock(const std::string& dataFileName) {
+  // From here on the side files of the run take this file's permissions.
+  SetRunDataFile(dataFileName);
   return instanceLock.Acquire(dataFileName) == LockResult::Taken;
+}
+
+bool InstanceLockTaken(const std::string& dataFileName) {
+  UniqueFd fd(::open(LockFileName(dataFileName).c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+  struct stat st;
+  if (!fd.Valid() || ::fstat(fd.Get(), &st) != 0 || !S_ISREG(st.st_mode)) return false;
+  int rc;
+  do {
+    rc = ::flock(fd.Get(), LOCK_SH | LOCK_NB);
+  } while (rc != 0 && errno == EINTR);
+  return rc != 0 && errno == EWOULDBLOCK;
 }
 
 void ReleaseInstanceLock() { instanceLock.Release(); }

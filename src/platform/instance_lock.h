@@ -15,6 +15,8 @@ enum class LockResult {
   Unavailable,  // the lock file cannot be opened or created: counts as free
 };
 
+// The data file's name + ".lock" beside it; in a folder where no new name can
+// be made (and none is there yet), in the state folder (platform/side_files.h).
 std::string LockFileName(const std::string& dataFileName);
 
 // One held lock; releasing closes it. Move-only.
@@ -36,7 +38,10 @@ class FileLock {
 };
 
 // The lock of this process. True when another process holds it already.
+// It also names the run's data file for the side files (SetRunDataFile).
 bool AcquireInstanceLock(const std::string& dataFileName);
+// Whether another process holds the lock of dataFileName now.
+bool InstanceLockTaken(const std::string& dataFileName);
 void ReleaseInstanceLock();
 bool HoldsInstanceLock();
 

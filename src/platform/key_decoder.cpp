@@ -424,11 +424,20 @@ void KeyDecoder::DispatchCsi(uint8_t f) {
     marker = s[0];
     s.remove_prefix(1);
   }
+  if (marker == '?' && f == 'y' && s.ends_with('$')) {  // DECRPM: the state of a mode
+    const Params p = ParseParams(s.substr(0, s.size() - 1));
+    const int state = p.Get(1, 0);
+    if (p.Get(0, 0) == 2026) syncUpdate_ = state == 1 || state == 2 ? ModeAnswer::Yes : ModeAnswer::No;
+    return;
+  }
   for (char c : s)
     if (uint8_t(c) < 0x30 || c == '<' || c == '=' || c == '>' || c == '?') return;  // intermediates: not a key
   if (marker == '?') {
     if (f == 'u') kittyReplied_ = true;  // kitty keyboard flags
-    if (f == 'c') daReplied_ = true;     // device attributes
+    if (f == 'c') {                      // device attributes
+      daReplied_ = true;
+      if (syncUpdate_ == ModeAnswer::None) syncUpdate_ = ModeAnswer::No;
+    }
     return;
   }
   if (marker) return;

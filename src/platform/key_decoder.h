@@ -41,6 +41,10 @@ class KeyDecoder {
   // The terminal answered the kitty keyboard query (CSI ? flags u).
   bool KittyReplied() const { return kittyReplied_; }
   bool DeviceAttributesReplied() const { return daReplied_; }
+  // The terminal does not know synchronized update (mode 2026): it said so
+  // (DECRPM 0 or 4), or it answered the device attributes query sent after
+  // the mode query without answering the mode query first.
+  bool SyncUpdateUnknown() const { return syncUpdate_ == ModeAnswer::No; }
   bool InPaste() const { return state_ == State::Paste; }
 
   // At most this many keys wait; more are dropped (a huge paste is cut).
@@ -82,6 +86,8 @@ class KeyDecoder {
   int pasteMatch_ = 0;
   std::deque<KeyEvent> keys_;
   bool kittyReplied_ = false, daReplied_ = false;
+  enum class ModeAnswer { None, Yes, No };
+  ModeAnswer syncUpdate_ = ModeAnswer::None;
 };
 
 }  // namespace platform

@@ -9,12 +9,14 @@
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
+#include <cstdlib>
 #include <cstring>
 
 #include "platform/clock.h"
 #include "platform/cp850.h"
 #include "platform/runtime_error.h"
 #include "platform/signals.h"
+#include "platform/terminfo.h"
 
 namespace platform {
 
@@ -23,6 +25,10 @@ namespace {
 // Sequences we send (CSI = ESC [).
 constexpr std::string_view kSyncBegin = "\x1b[?2026h";  // synchronized update on
 constexpr std::string_view kSyncEnd = "\x1b[?2026l";
+// Asked once at start: does the terminal know synchronized update (DECRQM)?
+// The device attributes query behind it tells a terminal that does not
+// answer the first from one whose answer is still on its way.
+constexpr std::string_view kAskSyncUpdate = "\x1b[?2026$p\x1b[c";
 constexpr std::string_view kAltScreenOn = "\x1b[?1049h";
 constexpr std::string_view kAltScreenOff = "\x1b[?1049l";
 constexpr std::string_view kCursorHide = "\x1b[?25l";
@@ -94,6 +100,27 @@ void InstallWinch() {
   ::sigaction(SIGWINCH, &sa, nullptr);
 }
 
+// SIGCONT: while the program was stopped, the shell put the terminal back
+// into its own modes and wrote over the screen. It wakes a blocked wait, and
+// the next flush enters our modes again and repaints everything.
+std::atomic<bool> g_continued{false};
+
+void OnCont(int) {
+  g_continued.store(true);
+  WakeKeyWait();
+}
+
+void InstallCont() {
+  static bool done = false;
+  if (done) return;
+  done = true;
+  struct sigaction sa{};
+  sa.sa_handler = OnCont;
+  sigemptyset(&sa.sa_mask);
+  sa.sa_flags = SA_RESTART;
+  ::sigaction(SIGCONT, &sa, nullptr);
+}
+
 bool MeasureFd(int fd, int* cols, int* rows) {
   winsize ws{};
   if (fd < 0 || ::ioctl(fd, TIOCGWINSZ, &ws) != 0 || ws.ws_col == 0 || ws.ws_row == 0) return false;
@@ -107,6 +134,21 @@ void Measure(const TerminalOptions& o, int* cols, int* rows) {
   *cols = o.minCols;
   *rows = o.minRows;
   if (!MeasureFd(o.outFd, cols, rows)) MeasureFd(o.inFd, cols, rows);
+}
+
+bool UseRepeat(const TerminalOptions& o) {
+  if (o.repeat != TerminalOptions::Repeat::kAsk) return o.repeat == TerminalOptions::Repeat::kOn;
+  const char* term = std::getenv("TERM");
+  return term != nullptr && TerminalHasRepeat(term);
+}
+
+int Digits(int n) {
+  int d = 1;
+  while (n >= 10) {
+    n /= 10;
+    ++d;
+  }
+  return d;
 }
 
 int64_t RealMs() {
@@ -131,6 +173,7 @@ TerminalConsole::TerminalConsole(const TerminalOptions& options)
 TerminalConsole::TerminalConsole(const TerminalOptions& options, Size size)
     : Console(std::max(size.cols, options.minCols), std::max(size.rows, options.minRows)),
       opt_(options),
+      repeat_(UseRepeat(options)),
       shown_(cells_.size()) {
   termCols_ = size.cols;
   termRows_ = size.rows;
@@ -144,6 +187,7 @@ TerminalConsole::TerminalConsole(const TerminalOptions& options, Size size)
   // Registered first: from here on every way out restores the terminal.
   std::string reset = LeaveSequence();
   RegisterTerminalRestore(opt_.inFd, opt_.outFd, haveSaved_ ? &saved_ : nullptr, reset.c_str());
+  InstallCont();
   EnterModes(true);
 }
 
@@ -169,6 +213,7 @@ std::string TerminalConsole::EnterSequence(bool first) const {
     s += kModifyOtherKeysOn;
     s += kKittyPush;
   }
+  if (first) s += kAskSyncUpdate;
   return s;
 }
 
@@ -331,6 +376,21 @@ void TerminalConsole::AppendMove(std::string& out, int x, int y) {
   outY_ = y;
 }
 
+int TerminalConsole::RepeatRun(size_t row, int x, int maxX, bool all) const {
+  const Cell c = cells_[row + size_t(x - 1)];
+  // terminfo's "rep" takes its character as one byte (%c) and promises no
+  // more: some terminals (tmux 3.3) repeat no UTF-8 character.
+  if (Glyphs().len[c.ch] != 1) return 0;
+  int needed = 0;  // the last cell of the run that must be sent
+  for (int k = x + 1; k <= maxX; ++k) {
+    const size_t j = row + size_t(k - 1);
+    if (cells_[j] != c) break;
+    if (all || (dirty_[j] && cells_[j] != shown_[j])) needed = k - x;
+  }
+  // CSI n b against the character n times.
+  return needed > 3 + Digits(needed) ? needed : 0;
+}
+
 // Caller holds mutex_.
 void TerminalConsole::Render(std::string& out) {
   const GlyphTable& g = Glyphs();
@@ -375,6 +435,15 @@ void TerminalConsole::Render(std::string& out) {
       if (c.attr != outAttr_) AppendSgr(out, c.attr);
       out.append(g.bytes[c.ch], g.len[c.ch]);
       shown_[i] = c;
+      int more = repeat_ ? RepeatRun(row, x, maxX, all) : 0;
+      if (more > 0) {
+        out += "\x1b[";
+        AppendNumber(out, more);
+        out += 'b';  // REP: the character again, `more` times
+        std::fill_n(shown_.begin() + ptrdiff_t(i) + 1, more, c);
+        x += more;
+        outX_ += more;
+      }
       // Past the last column the terminal's cursor position is unsure.
       if (++outX_ > tc) outX_ = outY_ = -1;
     }
@@ -400,19 +469,39 @@ void TerminalConsole::Render(std::string& out) {
   }
 }
 
+void TerminalConsole::HoldFrames(int64_t ms) {
+  std::lock_guard lock(mutex_);
+  holdUntilMs_ = RealMs() + ms;
+}
+
+void TerminalConsole::EndHold() {
+  std::lock_guard lock(mutex_);
+  holdUntilMs_ = 0;
+}
+
 void TerminalConsole::Flush() {
   std::lock_guard lock(mutex_);
   if (!active_ || TerminalRestored()) return;
+  if (holdUntilMs_ != 0) {
+    if (RealMs() < holdUntilMs_) return;
+    holdUntilMs_ = 0;
+  }
+  if (g_continued.exchange(false)) {
+    g_resized = true;  // the size may have changed while stopped
+    EnterModes(false);
+  }
   CheckResize();
   // Idle waits flush too: without a change there is nothing to compare.
   if (!changed_ && !fullRedraw_) return;
   std::string& out = flushBuffer_;
   out.clear();
-  out += kSyncBegin;
+  // The markers are wasted bytes on a terminal that does not know them.
+  const bool framed = !syncUnknown_.load();
+  if (framed) out += kSyncBegin;
   size_t start = out.size();
   Render(out);
   if (out.size() == start) return;  // nothing changed
-  out += kSyncEnd;
+  if (framed) out += kSyncEnd;
   WriteAll(out);
 }
 
@@ -433,6 +522,7 @@ bool TerminalConsole::Fill(int waitMs) {
     ssize_t got = ::read(opt_.inFd, buf, sizeof buf);
     if (got > 0) {
       decoder_.Feed(std::string_view(reinterpret_cast<const char*>(buf), size_t(got)));
+      if (decoder_.SyncUpdateUnknown()) syncUnknown_.store(true);
       lastInputMs_ = RealMs();
     } else if (got == 0 || (errno != EINTR && errno != EAGAIN)) {
       inputClosed_ = true;
@@ -466,6 +556,7 @@ bool TerminalConsole::KeyPressed() {
 }
 
 bool TerminalConsole::WaitForKey(int64_t deadlineMs) {
+  EndHold();
   for (;;) {
     Flush();
     std::lock_guard lock(ioMutex_);
@@ -493,6 +584,7 @@ uint8_t TerminalConsole::ReadKey() {
       return scan;
     }
   }
+  EndHold();
   for (;;) {
     Flush();
     std::lock_guard lock(ioMutex_);

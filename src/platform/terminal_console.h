@@ -33,6 +33,10 @@ struct TerminalOptions {
   bool watchResize = true;
   // Size of the grid when the terminal cannot tell (and its minimum).
   int minCols = 80, minRows = 25;
+  // Runs of one single-byte character sent as the character and REP
+  // (CSI n b): kAsk takes it from the terminfo entry of $TERM.
+  enum class Repeat { kAsk, kOn, kOff };
+  Repeat repeat = Repeat::kAsk;
 };
 
 class TerminalConsole : public Console {
@@ -51,6 +55,8 @@ class TerminalConsole : public Console {
   ~TerminalConsole() override;
 
   void Flush() override;
+  void HoldFrames(int64_t ms) override;
+  void EndHold() override;
   bool KeyPressed() override;
   uint8_t ReadKey() override;
   // Blocks in poll() on the terminal and the wake-up pipe.
@@ -89,6 +95,10 @@ class TerminalConsole : public Console {
   void Render(std::string& out);
   void AppendSgr(std::string& out, uint8_t attr);
   void AppendMove(std::string& out, int x, int y);
+  // Cells of row `row` (offset of its first cell) behind column x that can
+  // go out with the cell at x as one REP: the run of equal cells up to the
+  // last one that needs sending; 0 when REP would not be shorter.
+  int RepeatRun(size_t row, int x, int maxX, bool all) const;
   // Keys; the caller holds ioMutex_.
   bool Fill(int waitMs);
   uint8_t TakeKey();
@@ -99,6 +109,7 @@ class TerminalConsole : public Console {
   bool active_ = false;    // raw mode and our modes are on
   bool restored_ = false;  // Restore() ran: the terminal is handed back for good
   bool isVt_ = false;      // a Linux virtual console (tone and LED ioctls)
+  bool repeat_ = false;    // the terminal takes REP
 
   // Output state, under mutex_: what the terminal shows as far as we know.
   std::vector<Cell> shown_;
@@ -108,9 +119,13 @@ class TerminalConsole : public Console {
   int outAttr_ = -1;
   int outCursorVisible_ = -1;
   int outCursorShape_ = -1;
+  int64_t holdUntilMs_ = 0;  // flushes send nothing before (real clock), 0 = no hold
   std::atomic<int> termCols_{80}, termRows_{25};
   std::atomic<uint64_t> bytesWritten_{0};
   std::atomic<uint64_t> writes_{0};
+  // Set by the input side when the terminal turned out not to know
+  // synchronized update; read by Flush.
+  std::atomic<bool> syncUnknown_{false};
 
   // Input state, under ioMutex_. Lock order: ioMutex_ may be held while a
   // flush takes mutex_, never the other way round.

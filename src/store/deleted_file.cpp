@@ -1,9 +1,6 @@
 #include "store/deleted_file.h"
 
 #include "platform/program_dir.h"
-
-#include <sys/stat.h>
-
 #include "store/journal.h"
 
 namespace store {
@@ -11,13 +8,9 @@ namespace store {
 std::string DeletedFilePath() { return platform::ProgramDir() + std::string(kDeletedFileName); }
 
 void KeepDeletedAddress(const AddressRecord& record) {
-  std::string path = DeletedFilePath();
-  // The user may keep the file write-protected between deletions: remember
-  // its permissions and put them back after the append.
-  struct stat st {};
-  bool existed = ::stat(path.c_str(), &st) == 0;
-  AppendRecordToFile(path, record);
-  if (existed) ::chmod(path.c_str(), st.st_mode & 07777);
+  // The user may keep the file write-protected between deletions: its
+  // permissions are put back after the append.
+  AppendRecordToFile(DeletedFilePath(), record, true);
 }
 
 }  // namespace store

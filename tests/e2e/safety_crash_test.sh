@@ -5,8 +5,11 @@
 # file must be whole (the old or the new contents), a save the screen showed as
 # done must be in the data file or the journal, the next start must offer the
 # journal's edits, and no stale lock may be left.
-# SAFETY_KILLS (default 50) and SAFETY_SEED choose the number of kills and the
-# random sequence.
+# The data file holds 9999 addresses, as many as the list takes, so that a
+# recovery fills the list (what it cannot take stays in the journal), and
+# most kills fall into the first 50 ms after the save key.
+# SAFETY_KILLS (default 50), SAFETY_SEED and SAFETY_ADDRESSES (default 9999)
+# choose the number of kills, the random sequence and the size of the file.
 . "$(dirname "$0")/lib.sh"
 . "$(dirname "$0")/safety_lib.sh"
 e2e_init
@@ -22,10 +25,11 @@ safety_config "$prog" SOFORTSICHERN=JA BACKUPNUM=3 LOGACTIONS=JA SOUND=NEIN SCRE
 data="$prog/Pelk.DAT"
 journal="$prog/Pelk.\$\$\$"
 # Large enough that writing it takes a moment a kill can fall into.
-safety_data_file "$data" 3000
+safety_data_file "$data" "${SAFETY_ADDRESSES:-9999}"
 chmod a-w "$data"
 
 kills=0 damaged=0 torn_journals=0 offers=0 lost=0 confirmed=0 in_data=0 in_journal=0 unsaved=0 iter=0
+early_kills=0 full_boxes=0
 
 random_sleep() { # up to $1 milliseconds
   local ms=$((RANDOM % $1))
@@ -73,7 +77,7 @@ while [ $kills -lt "$KILLS" ]; do
   [ -f "$journal" ] && had_journal=1
   e2e_start -d "$prog" -- "$prog/Pelk"
 
-  if [ $((RANDOM % 4)) -eq 0 ]; then
+  if [ $((RANDOM % 8)) -eq 0 ]; then
     # Somewhere in the start-up: reading, backup rotation, recovery question.
     random_sleep 400
     if e2e_running; then
@@ -87,7 +91,19 @@ while [ $kills -lt "$KILLS" ]; do
     e2e_wait_for "Sollen die Einträge übernommen werden?" ||
       e2e_fail "iteration $iter: journal of the killed run not offered"
     offers=$((offers + 1))
-    if [ $((RANDOM % 2)) -eq 0 ]; then e2e_send j; else e2e_send n; fi
+    if [ $((RANDOM % 2)) -eq 0 ]; then
+      e2e_send j
+      if [ $(($(stat -c %s "$data") / 464 - 1)) -ge 9999 ]; then
+        # The list is full: it says so, and what it cannot take stays in the journal.
+        e2e_wait_for "Keine weiteren Einträge möglich!" || e2e_fail "iteration $iter: no full-list box"
+        grep -qF "für den nächsten Start im Journal." <<< "$E2E_LAST_SCREEN" ||
+          e2e_fail "iteration $iter: the full-list box does not say what stays in the journal"
+        full_boxes=$((full_boxes + 1))
+        e2e_send Space
+      fi
+    else
+      e2e_send n
+    fi
   fi
   e2e_wait_for "10Ende" || e2e_fail "iteration $iter: main screen not shown"
   e2e_wait_for "Aaa" || e2e_fail "iteration $iter: first address not shown"
@@ -106,8 +122,8 @@ while [ $kills -lt "$KILLS" ]; do
   pid=$(e2e_pid) || e2e_fail "iteration $iter: no process id"
   e2e_send M-s
 
-  mode=$((RANDOM % 4))
-  if [ $mode -eq 0 ]; then
+  mode=$((RANDOM % 8))
+  if [ $mode -le 1 ]; then
     # Kill as soon as the journal holds the edit, while the data file is
     # being written: the next start must offer the edit. The journal exists a
     # moment before its record is in it: wait for the record itself.
@@ -123,7 +139,7 @@ while [ $kills -lt "$KILLS" ]; do
       lost=$((lost + 1))
       echo "iteration $iter: journalled edit $token neither in the data file nor in the journal" >&2
     fi
-  elif [ $mode -eq 1 ]; then
+  elif [ $mode -eq 2 ]; then
     # Kill only once the main screen shows the saved address again.
     wait_form closed 5 || e2e_fail "iteration $iter: form did not close after Alt-S"
     e2e_wait_for "$token" || e2e_fail "iteration $iter: saved note not shown"
@@ -135,8 +151,10 @@ while [ $kills -lt "$KILLS" ]; do
       echo "iteration $iter: saved edit $token neither in the data file nor in the journal" >&2
     fi
   else
-    random_sleep 40
+    # Within the first 50 ms after the save key.
+    random_sleep 50
     kill_pelk "$pid" || e2e_fail "could not kill Pelk while saving"
+    early_kills=$((early_kills + 1))
     check_after_kill
   fi
   if grep -qaF "$token" "$data"; then
@@ -156,13 +174,22 @@ if [ $had_journal -eq 1 ]; then
   e2e_wait_for "Sollen die Einträge übernommen werden?" || e2e_fail "last journal not offered"
   offers=$((offers + 1))
   e2e_send j
+  if [ $(($(stat -c %s "$data") / 464 - 1)) -ge 9999 ]; then
+    e2e_wait_for "Keine weiteren Einträge möglich!" || e2e_fail "last run: no full-list box"
+    full_boxes=$((full_boxes + 1))
+    e2e_send Space
+  fi
 fi
 e2e_wait_for "10Ende" || e2e_fail "main screen of the last run not shown"
 e2e_send F10
 code=$(e2e_wait_exit) || e2e_fail "Pelk did not end on F10"
 [ "$code" = 0 ] || e2e_fail "exit code $code after F10"
 why=$(safety_valid_data_file "$data") || { damaged=$((damaged + 1)); echo "final data file: $why" >&2; }
-[ -f "$journal" ] && e2e_fail "journal left after an orderly quit"
+# A journal stays only with what a full list could not take.
+if [ -f "$journal" ]; then
+  [ $(($(stat -c %s "$data") / 464)) -eq 10000 ] || e2e_fail "journal left after an orderly quit with room in the list"
+  [ $(($(stat -c %s "$journal") % 464)) -eq 0 ] || e2e_fail "the journal kept for the next start is torn"
+fi
 
 # Every backup is a whole data file too.
 bad_backups=0
@@ -171,7 +198,8 @@ for b in "$prog"/BACKUP/*; do
   safety_valid_data_file "$b" >/dev/null || bad_backups=$((bad_backups + 1))
 done
 
-echo "seed=$SEED kills=$kills damaged=$damaged lost=$lost confirmed_saves=$confirmed" \
+echo "seed=$SEED addresses=${SAFETY_ADDRESSES:-9999} kills=$kills kills_within_50ms_of_save=$early_kills" \
+  "damaged=$damaged lost=$lost confirmed_saves=$confirmed full_list_boxes=$full_boxes" \
   "edits_in_data=$in_data edits_only_in_journal=$in_journal edits_unsaved_at_kill=$unsaved" \
   "journal_offers=$offers torn_journals=$torn_journals bad_backups=$bad_backups"
 [ $damaged -eq 0 ] || e2e_fail "$damaged damaged data files"
