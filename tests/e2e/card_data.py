@@ -9,33 +9,13 @@
                                 as an edit in Pelk would
   card_data.py dump FILE        one line per address: Name|Vorname|Telefon1|User0
 """
+import os
 import random
-import struct
 import sys
 
-FIELDS = [("Name", 30), ("Vorname", 30), ("Strasse", 30), ("PLZ", 10), ("Ort", 30), ("Land", 3),
-          ("Telefon1", 20), ("Telefon2", 20), ("Telefon3", 20), ("TelefonK1", 15), ("TelefonK2", 15),
-          ("TelefonK3", 15), ("Fax", 20), ("Geboren", 10), ("User1", 25), ("User2", 25),
-          ("User0", 55), ("eMail", 55)]
-
-
-def pstring(text, cap):
-    data = text.encode("cp850")[:cap]
-    return bytes([len(data)]) + data + bytes(cap - len(data))
-
-
-def record(values, groups=0):
-    out = b"".join(pstring(values.get(name, ""), cap) for name, cap in FIELDS)
-    out += bytes([0]) + pstring("", 12) + struct.pack("<I", groups)
-    assert len(out) == 464
-    return out
-
-
-def header():
-    values = {name: str(cap) for name, cap in FIELDS}
-    values["Name"] = "PelkDatenVersion 1.80\x1a30"
-    out = b"".join(pstring(values[name], cap) for name, cap in FIELDS)
-    return out + bytes([0]) + pstring("12", 12) + bytes(4)
+# The record layout is the data generator's of the benchmarks: one writer of it.
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "bench"))
+from pelk_data_9999 import FIELDS, header, pstring, record  # noqa: E402
 
 
 SAMPLE = [
@@ -115,7 +95,7 @@ def main():
     with open(path, "wb") as f:
         f.write(header())
         for values, groups in rows:
-            f.write(record(values, groups))
+            f.write(record(values, groups=groups))
 
 
 if __name__ == "__main__":

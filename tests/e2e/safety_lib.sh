@@ -68,3 +68,20 @@ safety_config() {
     fi
   done
 }
+
+# safety_edit_note TOKEN: opens the current address, writes TOKEN into its
+# note and saves with Alt-S.
+safety_edit_note() {
+  e2e_send Enter
+  local end=$((SECONDS + 5))
+  until [ "$(e2e_sgr_at 6 15 | sed 's/.* bg=\([^ ]*\).*/\1/')" = 40 ]; do
+    [ $SECONDS -lt $end ] || e2e_fail "edit form did not open in session $E2E_SESSION"
+    sleep 0.05
+  done
+  e2e_send Up; e2e_send Up; e2e_send Up
+  sleep 0.1
+  e2e_send_text "$1"
+  sleep 0.1
+  e2e_send M-s
+  e2e_wait_for "$1" || e2e_fail "saved note $1 not shown in session $E2E_SESSION"
+}

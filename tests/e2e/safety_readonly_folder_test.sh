@@ -28,20 +28,6 @@ fi
 chmod 0555 "$shared"
 state="$home/.local/state/pelk"
 
-edit_note() {
-  e2e_send Enter
-  local end=$((SECONDS + 5))
-  until [ "$(e2e_sgr_at 6 15 | sed 's/.* bg=\([^ ]*\).*/\1/')" = 40 ]; do
-    [ $SECONDS -lt $end ] || e2e_fail "edit form did not open"
-    sleep 0.05
-  done
-  e2e_send Up; e2e_send Up; e2e_send Up
-  sleep 0.1
-  e2e_send_text "$1"
-  sleep 0.1
-  e2e_send M-s
-  e2e_wait_for "$1" || e2e_fail "saved note $1 not shown"
-}
 
 start() {
   e2e_start -d "$prog" -e HOME="$home" -- "${run[@]}" "$prog/Pelk" "/D:$data"
@@ -51,7 +37,7 @@ start() {
 start
 e2e_wait_for "10Ende" || e2e_fail "main screen not shown"
 ls "$state"/*Adressen.DAT.lock >/dev/null 2>&1 || e2e_fail "no instance lock in the state folder"
-edit_note "FolderEdit"
+safety_edit_note "FolderEdit"
 grep -qaF "FolderEdit" "$state"/*.\$\$\$ 2>/dev/null || e2e_fail "the edit is in no journal under $state"
 e2e_send F10
 code=$(e2e_wait_exit) || e2e_fail "Pelk did not end on F10"
@@ -65,7 +51,7 @@ grep -qaF "Schreibe direkt in $data" "$prog/Pelk.LOG" || e2e_fail "the log does 
 # An edit and a crash: the next start offers it from the state folder.
 start
 e2e_wait_for "10Ende" || e2e_fail "main screen of the second run not shown"
-edit_note "CrashEdit"
+safety_edit_note "CrashEdit"
 pid=$(e2e_pid) || e2e_fail "no process id"
 kill -KILL "$pid"
 e2e_wait_exit >/dev/null || e2e_fail "Pelk not killed"

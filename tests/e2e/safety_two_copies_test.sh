@@ -13,21 +13,6 @@ safety_config "$prog" SOFORTSICHERN=NEIN LOGACTIONS=JA SOUND=NEIN SCREENSAVER=0 
 data="$prog/Pelk.DAT"
 safety_data_file "$data" 3
 
-# edit_note token: opens the own address "Aaa", writes token into its note, saves with Alt-S.
-edit_note() {
-  e2e_send Enter
-  local end=$((SECONDS + 5))
-  until [ "$(e2e_sgr_at 6 15 | sed 's/.* bg=\([^ ]*\).*/\1/')" = 40 ]; do
-    [ $SECONDS -lt $end ] || e2e_fail "edit form did not open in session $E2E_SESSION"
-    sleep 0.05
-  done
-  e2e_send Up; e2e_send Up; e2e_send Up
-  sleep 0.1
-  e2e_send_text "$1"
-  sleep 0.1
-  e2e_send M-s
-  e2e_wait_for "$1" || e2e_fail "saved note $1 not shown in session $E2E_SESSION"
-}
 
 # Copy A holds the lock.
 E2E_SESSION=a
@@ -42,14 +27,14 @@ e2e_wait_for "[Semaphore detected]" || e2e_fail "copy B: no lock dialog"
 e2e_send Down; e2e_send Down; e2e_send Enter
 e2e_wait_for "10Ende" || e2e_fail "copy B: main screen not shown"
 pid_b=$(e2e_pid) || e2e_fail "copy B: no process id"
-edit_note "CopyBEdit"
+safety_edit_note "CopyBEdit"
 # Its edit is journalled before the screen shows it.
 grep -qaF "CopyBEdit" "$prog"/Pelk.\$\$\$* || e2e_fail "copy B's edit is in no journal"
 
 # Copy A edits, saves and writes the data file on F10.
 E2E_SESSION=a
 E2E_EXIT_FILE=$exit_a
-edit_note "CopyAEdit"
+safety_edit_note "CopyAEdit"
 e2e_send F10
 code=$(e2e_wait_exit) || e2e_fail "copy A did not end on F10"
 [ "$code" = 0 ] || e2e_fail "copy A: exit code $code"
