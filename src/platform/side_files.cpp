@@ -8,22 +8,14 @@
 #include <cstdlib>
 #include <mutex>
 
+#include "platform/file_places.h"
+
 namespace platform {
 
 namespace {
 
 std::mutex g_mutex;
 std::string g_runDataFile;
-
-bool MakeDirs(const std::string& dir) {
-  for (size_t i = 1; i <= dir.size(); ++i) {
-    if (i < dir.size() && dir[i] != '/') continue;
-    std::string part = dir.substr(0, i);
-    if (::mkdir(part.c_str(), 0700) != 0 && errno != EEXIST) return false;
-  }
-  struct stat st;
-  return ::stat(dir.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
-}
 
 }  // namespace
 
@@ -126,7 +118,7 @@ std::string StateDir() {
   }
   while (base.size() > 1 && base.back() == '/') base.pop_back();
   std::string dir = base + "/pelk/";
-  return MakeDirs(dir) ? dir : std::string();
+  return MakeOwnerOnlyDirs(dir).empty() ? dir : std::string();
 }
 
 std::string FileNameOfPath(const std::string& path) {
