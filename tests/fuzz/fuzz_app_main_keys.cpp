@@ -88,11 +88,7 @@ void Check() {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   SetupOnce();
-  auto owned = std::make_unique<platform::VirtualConsole>(80, 25);
-  platform::VirtualConsole* con = owned.get();
-  platform::SetConsole(std::move(owned));
-  tui::InitScreen();
-  tui::ApplyColors(tui::kDefaultColors);
+  platform::VirtualConsole* con = fuzzsetup::FreshScreen();
   tui::SetLanguage(size > 0 && (data[0] & 1) ? tui::Language::English : tui::Language::German);
   g_list.ReadOnlyMode = size > 0 && (data[0] & 2);
   Fill();

@@ -64,11 +64,7 @@ void Fill(const std::string& geboren, const platform::LocalTime& today) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size < 14) return 0;
   fuzzsetup::PreparePelk();
-  auto owned = std::make_unique<platform::VirtualConsole>(80, 25);
-  platform::VirtualConsole* con = owned.get();
-  platform::SetConsole(std::move(owned));
-  tui::InitScreen();
-  tui::ApplyColors(tui::kDefaultColors);
+  platform::VirtualConsole* con = fuzzsetup::FreshScreen();
 
   const uint8_t mode = data[0];
   tui::SetLanguage(mode & 1 ? tui::Language::English : tui::Language::German);

@@ -14,8 +14,10 @@
 #include "platform/program_dir.h"
 #include "core/run_flags.h"
 #include "platform/clock.h"
+#include "platform/virtual_console.h"
 #include "store/address_list.h"
 #include "store/journal.h"
+#include "tui/screen.h"
 
 namespace fuzzsetup {
 
@@ -39,7 +41,6 @@ inline const std::string& PreparePelk() {
     });
     platform::SetClock(std::make_unique<platform::FakeClock>());
     platform::SetProgramDir(ScratchDir());
-    platform::SetProgramDir(ScratchDir());
     core::LoadDefaults();
     core::LogOn = false;
     core::BackupDone = true;
@@ -48,6 +49,16 @@ inline const std::string& PreparePelk() {
   }();
   (void)done;
   return ScratchDir();
+}
+
+// A new 80 x 25 virtual console with the default colours, for one run.
+inline platform::VirtualConsole* FreshScreen() {
+  auto owned = std::make_unique<platform::VirtualConsole>(80, 25);
+  platform::VirtualConsole* con = owned.get();
+  platform::SetConsole(std::move(owned));
+  tui::InitScreen();
+  tui::ApplyColors(tui::kDefaultColors);
+  return con;
 }
 
 // Frees the first n slots of the list; these targets never hold more
