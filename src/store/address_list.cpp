@@ -111,18 +111,31 @@ void RebuildJumpMarks(AddressList& list) {
   }
 }
 
-void SortAddresses(AddressList& list, int32_t lo, int32_t hi) {
+namespace {
+
+// The sort behind SortAddresses. One pass over the records gathers both keys
+// and the jump mark of each (normalising it first for a freshly read list),
+// so that the records are visited in memory order once and never again in
+// sorted order.
+void SortRange(AddressList& list, int32_t lo, int32_t hi, bool normalise) {
   const int32_t addressCount = list.AddressCount;
   if (lo < 1) lo = 1;  // slot 0 is the header, never an address
   if (hi > addressCount) hi = addressCount;
   const auto count = static_cast<size_t>(addressCount) + 1;
-  // Name keys of the whole list, each made once; the quicksort moves those
-  // of lo..hi along. order[i]: the slot whose record belongs at i.
+  // order[i]: the slot whose record belongs at i. The quicksort moves the
+  // name keys of lo..hi along with it.
   std::vector<SortKey> keys(count);
+  std::vector<SortKey> firstNameKeys(count);
+  std::vector<uint8_t> marks(count);
   std::vector<int32_t> order(count);
   for (int32_t i = 1; i <= addressCount; ++i) {
-    keys[static_cast<size_t>(i)] = KeyOf(list.Slot(i).Name);
-    order[static_cast<size_t>(i)] = i;
+    AddressRecord& r = list.Slot(i);
+    if (normalise) NormaliseRecord(r);
+    const auto k = static_cast<size_t>(i);
+    keys[k] = KeyOf(r.Name);
+    firstNameKeys[k] = KeyOf(r.Vorname);
+    marks[k] = static_cast<uint8_t>(JumpMarkOf(r));
+    order[k] = i;
   }
   if (lo < hi) QuickSort(order.data(), keys.data(), lo, hi);
   // Runs of equal names over the whole list, ordered by first name. The run
@@ -136,11 +149,16 @@ void SortAddresses(AddressList& list, int32_t lo, int32_t hi) {
     if (end > start) {
       const auto length = static_cast<size_t>(end - start) + 1;
       if (first.size() < length) first.resize(length);
-      for (size_t k = 0; k < length; ++k)
-        first[k] = KeyOf(list.Slot(order[static_cast<size_t>(start) + k]).Vorname);
+      for (size_t k = 0; k < length; ++k) first[k] = firstNameKeys[static_cast<size_t>(order[static_cast<size_t>(start) + k])];
       QuickSort(order.data() + start, first.data(), 0, end - start);
     }
     start = end + 1;
+  }
+  // Jump marks are list indices: the last address with a mark wins.
+  list.JumpMarks.fill(0);
+  for (int32_t i = 1; i <= addressCount; ++i) {
+    const int m = marks[static_cast<size_t>(order[static_cast<size_t>(i)])];
+    if (m >= 1 && m <= 7) list.JumpMarks[static_cast<size_t>(m)] = i;
   }
   // The slots into that order, cycle by cycle.
   for (int32_t i = 1; i <= addressCount; ++i) {
@@ -158,8 +176,13 @@ void SortAddresses(AddressList& list, int32_t lo, int32_t hi) {
       j = from;
     }
   }
-  RebuildJumpMarks(list);
 }
+
+}  // namespace
+
+void SortAddresses(AddressList& list, int32_t lo, int32_t hi) { SortRange(list, lo, hi, false); }
+
+void NormaliseAndSortAddresses(AddressList& list) { SortRange(list, 1, list.AddressCount, true); }
 
 int32_t InsertSorted(AddressList& list) {
   const AddressRecord fresh = list.Slot(list.AddressCount);

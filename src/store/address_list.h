@@ -111,6 +111,9 @@ void NormaliseRecord(AddressRecord& r);
 // Quicksort of slots lo..hi on Name, then runs of equal Name on Vorname,
 // then JumpMarks rebuilt from Kennung.
 void SortAddresses(AddressList& list, int32_t lo, int32_t hi);
+// NormaliseRecord on addresses 1..AddressCount, then SortAddresses of all of
+// them, in one pass over the records (a freshly read list).
+void NormaliseAndSortAddresses(AddressList& list);
 // JumpMarks from the Kennung of addresses 1..AddressCount (last one wins).
 void RebuildJumpMarks(AddressList& list);
 // The new record sits in slot AddressCount (already counted); moves it to its

@@ -43,8 +43,8 @@ LoadResult LoadAddresses(AddressList& list, DataFileBytes bytes, const std::func
   while (next < available && count <= MaxAddresses) {
     if (count % 20 == 0 && spinner) spinner();
     AddressRecord& r = records[next];
-    NormaliseRecord(r);
     if (next == 0) {
+      NormaliseRecord(r);  // the addresses are normalised by the sort's pass
       if (IsHeader(r)) {
         result.hadHeader = true;
         list.Slot(0) = r;
@@ -62,7 +62,7 @@ LoadResult LoadAddresses(AddressList& list, DataFileBytes bytes, const std::func
   list.Block = std::move(bytes.data);
   list.AddressCount = count - 1;
   result.truncated = next < static_cast<size_t>(result.recordsInFile);
-  if (list.AddressCount > 0) SortAddresses(list, 1, list.AddressCount);
+  if (list.AddressCount > 0) NormaliseAndSortAddresses(list);
   return result;
 }
 
