@@ -30,7 +30,7 @@ import tempfile
 import time
 
 HERE = os.path.dirname(os.path.abspath(__file__))
-ROUNDS = int(sys.argv[1]) if len(sys.argv) > 1 else 21
+ROUNDS = int(sys.argv[1]) if len(sys.argv) > 1 and sys.argv[1].isdigit() else 21
 TIMEOUT = 30.0
 
 
@@ -62,18 +62,19 @@ class Tmux:
 
 
 class Run:
-    """One start of a program: gated by a file, so that the recording of the
+    """One start of a program: gated by a FIFO, so that the recording of the
     pane runs before the program writes its first byte."""
 
     def __init__(self, tmux, workdir, argv, term):
         self.tmux = tmux
         self.dir = tempfile.mkdtemp(dir=tmux.tmp)
         self.go = os.path.join(self.dir, "go")
+        os.mkfifo(self.go)
         self.mem = os.path.join(self.dir, "mem")
         self.out = os.path.join(self.dir, "out.bin")
         tmux("kill-session", "-t", "b", check=False)
         script = ('while [ "$(stty size 2>/dev/null)" != "25 80" ]; do sleep 0.01; done; '
-                  'while [ ! -e "$0" ]; do sleep 0.002; done; '
+                  'read go < "$0"; '
                   'm=$1; shift; exec /usr/bin/time -f %M -o "$m" "$@"')
         tmux("start-server", ";", "set-option", "-g", "exit-empty", "off", ";",
              "set-option", "-g", "status", "off", ";", "set-option", "-g", "default-terminal", "xterm-256color", ";",
@@ -82,21 +83,54 @@ class Run:
              "env", f"TERM={term}", "LC_ALL=C.UTF-8", "/bin/sh", "-c",
              script, self.go, self.mem, *argv)
         self.record(self.out)
-        time.sleep(0.15)
-        self.t0 = time.monotonic()
-        open(self.go, "w").close()
+        # The go is a line through a FIFO: the shell waits in read() and
+        # starts the program the moment it arrives (no polling latency).
+        with open(self.go, "w") as gate:
+            self.t0 = time.monotonic()
+            gate.write("go\n")
 
     def record(self, path):
-        self.tmux("pipe-pane", "-O", "-t", "b", f"cat > '{path}'")
+        # Every piece of output as it reaches the pane, with its arrival time
+        # (CLOCK_MONOTONIC, the clock of time.monotonic here) in path.times.
+        self.tmux("pipe-pane", "-O", "-t", "b",
+                  f"exec '{sys.executable}' -u '{os.path.abspath(__file__)}' --record '{path}'")
+        # The recorder is up when it has made its times file.
+        deadline = time.monotonic() + TIMEOUT
+        while not os.path.exists(path + ".times"):
+            if time.monotonic() > deadline:
+                raise RuntimeError("the pane recorder did not start")
+            time.sleep(0.002)
+
+    def arrivals(self, path):
+        """(monotonic time, bytes so far) for every piece recorded in path."""
+        with open(path + ".times") as f:
+            return [(float(t), int(n)) for t, n in (line.split() for line in f if line.strip())]
+
+    def settled(self, path, seen, missed):
+        """Time (after the go) and bytes of the last piece that arrived before
+        the screen was seen at `seen`: the moment the screen was really there,
+        without the lag of polling the pane. On a busy machine the recorder
+        may stamp a piece late; the time is then never put before `missed`,
+        the last look that did not see the screen yet."""
+        last = (0.0, 0)
+        for t, n in self.arrivals(path):
+            if t - self.t0 <= seen:
+                last = (t - self.t0, n)
+        return max(last[0], missed), last[1]
 
     def stop_recording(self):
         self.tmux("pipe-pane", "-t", "b", check=False)
 
     def wait(self, cond, what):
+        """Time (after the go) of the first look at the pane that met cond;
+        self.missed is the time of the look before it, which did not."""
+        self.missed = 0.0
         while True:
+            looked = time.monotonic() - self.t0
             rows = self.tmux.screen()
             if cond(rows):
                 return time.monotonic() - self.t0
+            self.missed = looked
             if time.monotonic() - self.t0 > TIMEOUT:
                 raise RuntimeError(f"{what} did not show:\n" + "\n".join(rows))
 
@@ -139,17 +173,22 @@ class Program:
     def start_to_quit(self, tmux):
         """Counter, complete screen, bytes until then, start -> quit, peak memory."""
         r = Run(tmux, self.workdir, self.argv, self.term)
-        t_counter = r.wait(self.counter, "counter")
-        t_complete = r.wait(self.complete, "complete screen")
-        # What the pane had received when it showed the complete screen
-        # (the recording lags the screen by a moment at most).
+        seen_counter = r.wait(self.counter, "counter")
+        missed_counter = r.missed
+        seen_complete = r.wait(self.complete, "complete screen")
+        missed_complete = max(r.missed, missed_counter)
+        # The recording may lag the screen by a moment.
         time.sleep(0.03)
-        first = os.path.getsize(r.out)
+        t_counter, _ = r.settled(r.out, seen_counter, missed_counter)
+        t_complete, first = r.settled(r.out, seen_complete, missed_complete)
+        sent = time.monotonic() - r.t0
         r.send(*self.quit_keys)
-        t_quit, kb = r.wait_exit()
+        t_exit, kb = r.wait_exit()
         r.stop_recording()
-        return {"counter": t_counter * 1000, "complete": t_complete * 1000, "quit": t_quit * 1000,
-                "bytes": first, "memory": kb / 1024}
+        # Start -> quit is the program's own time: until the complete screen,
+        # then from the quit keys to its end (not the bench's polling between).
+        return {"counter": t_counter * 1000, "complete": t_complete * 1000,
+                "quit": (t_complete + t_exit - sent) * 1000, "bytes": first, "memory": kb / 1024}
 
     def down_bytes(self, tmux):
         r = Run(tmux, self.workdir, self.argv, self.term)
@@ -163,8 +202,9 @@ class Program:
                 deadline = time.monotonic() + 3
                 while tmux.screen()[0][-10:] == second and time.monotonic() < deadline:
                     time.sleep(0.002)
+            if os.path.exists(path + ".times"):
+                os.remove(path + ".times")
             r.record(path)
-            time.sleep(0.05)
             r.send("Down")
             deadline = time.monotonic() + 2
             while not self.down_done(tmux.screen()) and time.monotonic() < deadline:
@@ -203,7 +243,25 @@ def table(title, rows, pelk, abook):
               f"{median_ratio(pelk.results[key], abook.results[key]):.2f} |")
 
 
+def record(path):
+    """The pane recorder: stdin to path, arrival times to path.times."""
+    total = 0
+    with open(path, "wb") as out, open(path + ".times", "w") as times:
+        while True:
+            piece = os.read(0, 65536)
+            if not piece:
+                return
+            out.write(piece)
+            out.flush()
+            total += len(piece)
+            times.write(f"{time.monotonic():.6f} {total}\n")
+            times.flush()
+
+
 def main():
+    if len(sys.argv) == 3 and sys.argv[1] == "--record":
+        record(sys.argv[2])
+        return
     pelk_bin = os.environ.get("PELK_BIN")
     if not pelk_bin:
         sys.exit("PELK_BIN must name the directory of the built programs")

@@ -30,8 +30,22 @@ void ComputeGroupStats(const store::AddressList& list, int g) {
   GroupStats[static_cast<size_t>(g)] = s;
 }
 
+// One pass for the nine groups: the records lie scattered in sorted order,
+// and a pass per group read each of them nine times.
 void ComputeAllGroupStats(const store::AddressList& list) {
-  for (int g = 1; g <= 10; ++g) ComputeGroupStats(list, g);
+  std::array<GroupStat, 11> stats{};
+  for (int32_t i = 1; i <= list.AddressCount; ++i) {
+    const uint32_t groups = store::GetGruppen(list.Slot(i));
+    for (size_t g = 1; g <= 9; ++g) {
+      if ((groups & (1u << (g - 1))) == 0) continue;
+      GroupStat& s = stats[g];
+      if (s.first == 0) s.first = i;
+      s.last = i;
+      ++s.count;
+    }
+  }
+  for (size_t g = 1; g <= 9; ++g) GroupStats[g] = stats[g];
+  ComputeGroupStats(list, 10);
 }
 
 bool SelectionEmpty(const store::AddressList& list) {

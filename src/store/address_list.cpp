@@ -113,10 +113,10 @@ void RebuildJumpMarks(AddressList& list) {
 
 namespace {
 
-// The sort behind SortAddresses. One pass over the records gathers both keys
-// and the jump mark of each (normalising it first for a freshly read list),
-// so that the records are visited in memory order once and never again in
-// sorted order.
+// The sort behind SortAddresses. One pass over the records gathers the name
+// key and the jump mark of each (normalising it first for a freshly read
+// list), so that the records are visited in memory order while they are at
+// hand; only the first names of runs of equal names are read again.
 void SortRange(AddressList& list, int32_t lo, int32_t hi, bool normalise) {
   const int32_t addressCount = list.AddressCount;
   if (lo < 1) lo = 1;  // slot 0 is the header, never an address
@@ -125,7 +125,6 @@ void SortRange(AddressList& list, int32_t lo, int32_t hi, bool normalise) {
   // order[i]: the slot whose record belongs at i. The quicksort moves the
   // name keys of lo..hi along with it.
   std::vector<SortKey> keys(count);
-  std::vector<SortKey> firstNameKeys(count);
   std::vector<uint8_t> marks(count);
   std::vector<int32_t> order(count);
   for (int32_t i = 1; i <= addressCount; ++i) {
@@ -133,7 +132,6 @@ void SortRange(AddressList& list, int32_t lo, int32_t hi, bool normalise) {
     if (normalise) NormaliseRecord(r);
     const auto k = static_cast<size_t>(i);
     keys[k] = KeyOf(r.Name);
-    firstNameKeys[k] = KeyOf(r.Vorname);
     marks[k] = static_cast<uint8_t>(JumpMarkOf(r));
     order[k] = i;
   }
@@ -149,7 +147,8 @@ void SortRange(AddressList& list, int32_t lo, int32_t hi, bool normalise) {
     if (end > start) {
       const auto length = static_cast<size_t>(end - start) + 1;
       if (first.size() < length) first.resize(length);
-      for (size_t k = 0; k < length; ++k) first[k] = firstNameKeys[static_cast<size_t>(order[static_cast<size_t>(start) + k])];
+      for (size_t k = 0; k < length; ++k)
+        first[k] = KeyOf(list.Slot(order[static_cast<size_t>(start) + k]).Vorname);
       QuickSort(order.data() + start, first.data(), 0, end - start);
     }
     start = end + 1;
