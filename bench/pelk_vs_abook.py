@@ -8,12 +8,17 @@ of the per-round ratios, so that a loaded machine slows both alike:
 
   - start until the counter and the key bar show,
   - start until the screen is complete (Pelk: row 1's date and clock too),
-  - start -> quit without changes (abook: Q, quit without saving),
+  - start -> quit without changes (abook: Q, quit without saving): the time
+    until the complete screen plus the time from the quit keys to the end,
   - bytes sent until the first screen is complete,
   - bytes sent for one Down key,
   - peak memory from start to quit (maximum resident set),
 
 then the same kind of table for Pelkbday against `abook --mutt-query`.
+
+The start is a line through a FIFO that the pane's shell waits on, and the
+pane's output is recorded with the time each piece arrives, so the times are
+those of the screen itself, not of the bench polling the pane.
 
   PELK_BIN=build/bin bench/pelk_vs_abook.py [rounds, default 21]
 
