@@ -136,6 +136,9 @@ class Run:
             if cond(rows):
                 return time.monotonic() - self.t0
             self.missed = looked
+            # Each look starts a tmux client: looking without a pause would
+            # take the processor from the program being measured.
+            time.sleep(0.005)
             if time.monotonic() - self.t0 > TIMEOUT:
                 raise RuntimeError(f"{what} did not show:\n" + "\n".join(rows))
 
