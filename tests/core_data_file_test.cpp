@@ -5,10 +5,12 @@
 #include <signal.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -18,6 +20,7 @@
 #include "platform/program_dir.h"
 #include "platform/cp850.h"
 #include "platform/files.h"
+#include "platform/redo_file.h"
 #include "platform/runtime_error.h"
 #include "store/address_list.h"
 #include "store/data_file_codec.h"
@@ -385,3 +388,50 @@ TEST_F(DataFileScreenTest, AFileThatCannotBeCreatedIsAFatalError) {
 }
 
 }  // namespace
+
+TEST_F(DataFileScreenTest, ARewriteInPlaceCutShortIsFinishedAtTheNextRead) {
+  const char* oldState = std::getenv("XDG_STATE_HOME");
+  const std::string keepState = oldState ? oldState : "";
+  ::setenv("XDG_STATE_HOME", (dir_ + "state").c_str(), 1);
+  std::string file = RecordBytes(store::HeaderRecord());
+  for (int i = 0; i < 30; ++i) file += RecordBytes(Address("Alt" + std::to_string(100 + i)));
+  WriteFile(list.DataFileName, file);
+  // A second name: the save rewrites the file in place.
+  ASSERT_EQ(::link(list.DataFileName.c_str(), (dir_ + "Zweitname.DAT").c_str()), 0);
+  con->Type("");
+  core::ReadAddressFile(list);
+  ASSERT_EQ(list.AddressCount, 30);
+  for (int i = 1; i <= 30; ++i) list.Slot(i).Name.set("Neu" + std::to_string(100 + i));
+  const std::string saved = store::SerialiseAddresses(list);
+
+  // Killed a third of the way through the overwrite.
+  platform::StopOverwriteAfterForTest(saved.size() / 3);
+  EXPECT_THROW(core::WriteAddressFile(list, false), platform::RuntimeError);
+  platform::StopOverwriteAfterForTest(std::nullopt);
+  while (tui::WindowDepth() > 0) tui::CloseWindow();
+  const std::string torn = ReadFile(list.DataFileName);
+  EXPECT_NE(torn, saved);
+  EXPECT_NE(torn, file);
+
+  store::ResetList(list);
+  list.DataFileName = dir_ + "Pelk.DAT";
+  core::ReadAddressFile(list);
+  EXPECT_EQ(ReadFile(list.DataFileName), saved);
+  EXPECT_EQ(ReadFile(dir_ + "Zweitname.DAT"), saved);
+  ASSERT_EQ(list.AddressCount, 30);
+  EXPECT_EQ(list.Slot(1).Name.get(), "Neu101");
+  EXPECT_EQ(list.Slot(30).Name.get(), "Neu130");
+  EXPECT_EQ(platform::RedoFilePath(list.DataFileName, false).empty(), false);
+  EXPECT_FALSE(fs::exists(platform::RedoFilePath(list.DataFileName, false)));
+  EXPECT_NE(Log().find(std::string("│ Unterbrochenes Schreiben von "_cp) + list.DataFileName + " beendet\r\n"),
+            std::string::npos);
+  // Read again: nothing more to finish, no second line.
+  core::ReadAddressFile(list);
+  const std::string log = Log();
+  EXPECT_EQ(log.find("Unterbrochenes"), log.rfind("Unterbrochenes"));
+  if (oldState) {
+    ::setenv("XDG_STATE_HOME", keepState.c_str(), 1);
+  } else {
+    ::unsetenv("XDG_STATE_HOME");
+  }
+}

@@ -11,6 +11,7 @@
 #include "platform/console.h"
 #include "platform/cp850.h"
 #include "platform/files.h"
+#include "platform/redo_file.h"
 #include "platform/runtime_error.h"
 #include "store/address_list.h"
 #include "store/data_file_codec.h"
@@ -106,6 +107,9 @@ void ReadAddressFile(store::AddressList& list) {
 
   const std::string& path = list.DataFileName;
   const std::string display = ShortenPath(20, path);
+  // A rewrite in place cut short by a kill is finished before anything reads the file.
+  if (platform::FinishInterruptedRewrite(path) == platform::RedoOutcome::Finished)
+    LogAction(std::string("│ Unterbrochenes Schreiben von "_cp) + path + " beendet");
   // Attributes belong to a regular data file only, never to whatever else
   // might carry its name.
   const bool regular = platform::IsRegularFile(path);

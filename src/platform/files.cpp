@@ -18,6 +18,7 @@
 #include <dirent.h>
 #include <signal.h>
 
+#include "platform/redo_file.h"
 #include "platform/unique_fd.h"
 
 namespace platform {
@@ -303,11 +304,12 @@ bool AtomicFile::CommitInPlace(int* error) {
     err = ::posix_fallocate(fd, 0, static_cast<off_t>(buffer_.size()));
     if (err == EOPNOTSUPP || err == EINVAL) err = 0;
   }
-  if (err == 0 && ::lseek(fd, 0, SEEK_SET) != 0) err = errno;
-  if (err == 0 && !WriteAll(fd, buffer_, &err)) {
-  }
-  if (err == 0 && ::ftruncate(fd, static_cast<off_t>(buffer_.size())) != 0) err = errno;
-  if (err == 0 && ::fsync(fd) != 0) err = errno;
+  // A kill in the middle of the overwrite would leave the file half old, half
+  // new: the whole new contents are kept safe first, for the next start.
+  // A failed overwrite keeps the redo file: the next start finishes the rewrite.
+  RedoFile redo;
+  if (err == 0 && !redo.Write(path_, fd, buffer_, &err) && err == 0) err = EIO;
+  if (err == 0 && OverwriteInPlace(fd, buffer_, &err)) redo.Done();
   if (old_.Valid()) ::fchmod(old_.Get(), static_cast<mode_t>(mode_));
   fd_.Reset();
   old_.Reset();

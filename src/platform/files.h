@@ -31,7 +31,8 @@ bool ReadFileStart(const std::string& path, size_t maxBytes, std::string& out, i
 // extended attributes (ACLs among them) of the old one.
 // A file with more than one name, or in a folder where no new name can be
 // made, is rewritten in place instead (the links stay): the new contents are
-// collected first, space is reserved, then written over the old and fsynced.
+// collected first, space is reserved, the whole of them is kept in a redo
+// file (see redo_file.h) until they are written over the old and fsynced.
 bool ReplaceFileAtomically(const std::string& path, std::string_view data, int* error = nullptr);
 
 // Creates path empty unless it exists; an existing file is never touched

@@ -107,7 +107,7 @@ bool DirectoryWritable(const std::string& dir) {
   return errno != EACCES && errno != EPERM && errno != EROFS;
 }
 
-std::string StateDir() {
+std::string StateDirName() {
   std::string base;
   if (const char* x = std::getenv("XDG_STATE_HOME"); x && x[0] == '/') {
     base = x;
@@ -117,7 +117,12 @@ std::string StateDir() {
     return "";
   }
   while (base.size() > 1 && base.back() == '/') base.pop_back();
-  std::string dir = base + "/pelk/";
+  return base + "/pelk/";
+}
+
+std::string StateDir() {
+  std::string dir = StateDirName();
+  if (dir.empty()) return dir;
   return MakeOwnerOnlyDirs(dir).empty() ? dir : std::string();
 }
 

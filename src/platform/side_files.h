@@ -39,6 +39,8 @@ bool DirectoryWritable(const std::string& dir);
 // $XDG_STATE_HOME/pelk/ (default ~/.local/state/pelk/), made 0700 when
 // missing; "" when it cannot be made.
 std::string StateDir();
+// The same folder's name without making it; "" without $XDG_STATE_HOME and $HOME.
+std::string StateDirName();
 // A file name made from a full path: '/' becomes "%2F", '%' becomes "%25".
 std::string FileNameOfPath(const std::string& path);
 
