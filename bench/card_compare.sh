@@ -25,12 +25,16 @@ printf '[addressbooks]\n[[pelk]]\npath = %s/vdir\n' "$T" > "$T/khard.conf"
 abook --convert --informat vcard --infile "$T/all.vcf" --outformat abook --outfile "$T/abook.book"
 
 # median_ms RUNS CMD...: runs the command (output dropped), prints the median in ms.
+# PRE=... names a command run before each run, outside the time.
 median_ms() {
   python3 - "$@" <<'PY'
-import subprocess, sys, time
+import os, subprocess, sys, time
 runs, cmd = int(sys.argv[1]), sys.argv[2:]
+pre = os.environ.get("PRE", "")
 times = []
 for _ in range(runs):
+    if pre:
+        subprocess.run(["bash", "-c", pre])
     t = time.perf_counter()
     subprocess.run(["bash", "-c", " ".join(cmd)], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
     times.append((time.perf_counter() - t) * 1000)
@@ -41,8 +45,12 @@ PY
 
 printf '%-10s %-8s %10s\n' program task median_ms
 printf '%-10s %-8s %10s\n' Pelkcard export "$(median_ms "$runs" "$T/prog/Pelkcard" -d "$T/Pelk.DAT" -c "$T/Pelk.CFG" export "$T/out.vcf")"
-printf '%-10s %-8s %10s\n' Pelkcard import "$(median_ms "$runs" "rm -f $T/new.DAT $T/new.DAT.card;" "$T/prog/Pelkcard" -d "$T/new.DAT" -c "$T/Pelk.CFG" import "$T/all.vcf")"
+printf '%-10s %-8s %10s\n' Pelkcard import "$(PRE="rm -f $T/new.DAT $T/new.DAT.card" median_ms "$runs" "$T/prog/Pelkcard" -d "$T/new.DAT" -c "$T/Pelk.CFG" import "$T/all.vcf")"
 printf '%-10s %-8s %10s\n' Pelkcard query "$(median_ms "$runs" "$T/prog/Pelkcard" -d "$T/Pelk.DAT" -c "$T/Pelk.CFG" query "$text")"
+# A first export into an empty vdir and a first sync with one (9999 files each).
+printf '%-10s %-8s %10s\n' Pelkcard vdir "$(PRE="rm -rf $T/vd" median_ms "$runs" "$T/prog/Pelkcard" -d "$T/Pelk.DAT" -c "$T/Pelk.CFG" export "$T/vd/")"
+cp "$T/Pelk.DAT" "$T/sync.DAT"
+printf '%-10s %-8s %10s\n' Pelkcard sync "$(PRE="rm -rf $T/vs $T/sync.DAT.card; mkdir $T/vs" median_ms "$runs" "$T/prog/Pelkcard" -d "$T/sync.DAT" -c "$T/Pelk.CFG" sync "$T/vs")"
 printf '%-10s %-8s %10s\n' abook export "$(median_ms "$runs" abook --convert --informat abook --infile "$T/abook.book" --outformat vcard --outfile "$T/ab.vcf")"
 printf '%-10s %-8s %10s\n' abook import "$(median_ms "$runs" abook --convert --informat vcard --infile "$T/all.vcf" --outformat abook --outfile "$T/ab2.book")"
 printf '%-10s %-8s %10s\n' abook query "$(median_ms "$runs" abook --datafile "$T/abook.book" --mutt-query "$text")"

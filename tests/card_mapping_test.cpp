@@ -170,4 +170,39 @@ TEST(CardMapping, NamesFromFnOrOrgWhenNIsMissing) {
   }
 }
 
+TEST(CardMapping, AMapperUsedForManyCardsCarriesNothingOver) {
+  // A full card, then sparse ones: each must come out as if mapped alone.
+  const std::string bodies[] = {
+      "UID:u-full\r\nN:Ein-sehr-langer-Familienname-der-nicht-passt;Anna;Maria;;\r\n"
+      "TEL;TYPE=HOME:1\r\nTEL;TYPE=WORK:2\r\nTEL;TYPE=fax:9\r\nEMAIL:a@b.c\r\nBDAY:1970-05-17\r\n"
+      "NOTE:Notiz – Łódź\r\nX-GEBURTSNAME:Alt\r\nCATEGORIES:Familie,Unbekannt\r\n"
+      "ADR;TYPE=HOME:;Hof;Weg 1;Wien;;1010;Österreich\r\n",
+      "FN:Cher\r\n",
+      "EMAIL:nobody@example.org\r\n",
+      "N:Kurz;;;;\r\nTEL:5\r\n",
+  };
+  const card::Labels labels = Labels();
+  card::CardMapper mapper(labels);
+  card::Mapped reused;
+  for (const std::string& body : bodies) {
+    const auto r = card::ReadVCards("BEGIN:VCARD\r\nVERSION:3.0\r\n" + body + "END:VCARD\r\n");
+    ASSERT_EQ(r.cards.size(), 1u);
+    mapper.Map(r.cards[0], reused);
+    const card::Mapped alone = card::CardToRecord(r.cards[0], labels);
+    EXPECT_TRUE(SameBytes(reused.record, alone.record)) << body;
+    EXPECT_EQ(reused.uid, alone.uid) << body;
+    EXPECT_EQ(reused.hasName, alone.hasName) << body;
+    EXPECT_EQ(reused.cut, alone.cut) << body;
+    EXPECT_EQ(reused.replaced, alone.replaced) << body;
+    EXPECT_EQ(reused.skipped, alone.skipped) << body;
+  }
+  // And the last one is what it says, not a left-over of the first.
+  EXPECT_EQ(reused.uid, "");
+  EXPECT_EQ(reused.record.Name.view(), "Kurz");
+  EXPECT_TRUE(reused.record.Fax.empty());
+  EXPECT_EQ(reused.record.Telefon1.view(), "5");
+  EXPECT_TRUE(reused.record.Telefon2.empty());
+  EXPECT_EQ(reused.cut + reused.replaced + reused.skipped, 0);
+}
+
 }  // namespace

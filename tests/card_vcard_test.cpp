@@ -129,6 +129,49 @@ TEST(CardReader, TruncatedFileKeepsTheWholeCardsAndSaysSo) {
   EXPECT_FALSE(ReadVCards(whole).truncated);
 }
 
+TEST(CardReader, WhatItMadeStaysValidWhenTheResultMoves) {
+  // Text the reader has to make itself: upper-cased names, unfolded lines
+  // (long enough to need several blocks), quoted-printable, Latin-1.
+  std::string longValue;
+  for (int i = 0; i < 3000; ++i) longValue += "Zeile " + std::to_string(i) + " \\, ";
+  std::string folded;
+  card::AppendLine(folded, "NOTE", longValue);
+  struct Case {
+    std::string line;   // content line as written
+    std::string name;   // name as read
+    std::string value;  // value as read
+    std::string type;   // a TYPE it must carry, "" if none
+  } cases[] = {
+      {"tel;type=home:089 1\r\n", "TEL", "089 1", "home"},
+      {"item2.x-Geburtsname;x-Pelk-Note=\"a;b\":Meier\r\n", "X-GEBURTSNAME", "Meier", ""},
+      {"NOTE;ENCODING=QUOTED-PRINTABLE:Gr=C3=BC=C3=9Fe=\r\n aus M=C3=BCnchen\r\n", "NOTE", "Grüße aus München", ""},
+      {"FN:Fran\xE7ois\r\n", "FN", "François", ""},
+      {folded, "NOTE", longValue, ""},
+  };
+  std::string text;
+  for (int k = 0; k < 40; ++k) {
+    text += "BEGIN:VCARD\r\nVERSION:3.0\r\n";
+    for (const Case& c : cases) text += c.line;
+    text += "END:VCARD\r\n";
+  }
+  card::ReadResult first = ReadVCards(std::move(text));
+  card::ReadResult r = std::move(first);
+  ASSERT_EQ(r.cards.size(), 40u);
+  EXPECT_EQ(r.badLines, 0);
+  for (const card::Card& c : r.cards) {
+    ASSERT_EQ(c.props.size(), std::size(cases));
+    for (size_t i = 0; i < std::size(cases); ++i) {
+      EXPECT_EQ(c.props[i].name, cases[i].name);
+      EXPECT_EQ(c.props[i].value, cases[i].value) << cases[i].line.substr(0, 60);
+      if (!cases[i].type.empty()) {
+        EXPECT_TRUE(card::HasType(c.props[i], cases[i].type));
+      }
+    }
+    EXPECT_EQ(card::ParamValue(c.props[1], "X-PELK-NOTE"), "a;b");
+    EXPECT_TRUE(c.wrongEncoding);
+  }
+}
+
 TEST(CardText, Cp850ConversionCountsWhatIsReplaced) {
   struct Case {
     std::string utf8;
@@ -156,6 +199,16 @@ TEST(CardText, SearchFoldingMakesUmlautSpellingsMeet) {
   };
   for (const auto& [a, b] : same) EXPECT_EQ(card::FoldForSearch(a), card::FoldForSearch(b)) << b;
   EXPECT_NE(card::FoldForSearch("Mahler"), card::FoldForSearch("M\x81ller"));
+}
+
+TEST(CardText, SearchFormsOfSingleTexts) {
+  const std::pair<std::string, std::string> cases[] = {
+      {"M\x81ller", "muller"},       {"STRA\xE1" "E", "strasse"}, {"K\x99LN", "koln"},
+      {"Koeln", "koln"},             {"AEBI", "abi"},             {"Egon", "egon"},
+      {"Jos\x82 \x8E\x9A", "jose au"}, {"\xE1\xE1", "ssss"},         {"", ""},
+      {"a\tb\x01", "a\tb\x01"},       {"\xFF\xB0", "\xFF\xB0"},
+  };
+  for (const auto& [cp850, folded] : cases) EXPECT_EQ(card::FoldForSearch(cp850), folded) << cp850;
 }
 
 }  // namespace

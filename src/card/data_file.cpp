@@ -1,10 +1,14 @@
 #include "card/data_file.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <optional>
 
 #include "platform/files.h"
 #include "platform/instance_lock.h"
+#include "platform/redo_file.h"
+#include "store/data_file_bytes.h"
 #include "store/data_file_codec.h"
 #include "store/journal.h"
 
@@ -20,16 +24,20 @@ std::string Why(int error) {
 
 LoadStatus LoadDataFile(const std::string& path, store::AddressList& list) {
   list.DataFileName = path;
-  std::string bytes;
+  platform::FinishInterruptedRewrite(path);
   int error = 0;
   if (!platform::FileExists(path)) {
     store::LoadAddresses(list, "");
     return LoadStatus::Missing;
   }
-  if (!platform::IsRegularFile(path) ||
-      !platform::ReadFileStart(path, store::kMaxFileRecords * store::kRecordSize, bytes, &error))
+  // One read straight into the block the list keeps its records in.
+  const size_t limit = store::kMaxFileRecords * store::kRecordSize;
+  store::DataFileBytes bytes;
+  if (!platform::IsRegularFile(path) || !store::ReadDataFileBytes(path, limit, bytes, &error))
     return LoadStatus::ReadError;
-  const store::LoadResult r = store::LoadAddresses(list, bytes, {}, platform::FileSize(path));
+  const std::optional<uint64_t> size = platform::FileSize(path);
+  const uint64_t fileSize = bytes.size < limit ? bytes.size : std::max<uint64_t>(size.value_or(0), bytes.size);
+  const store::LoadResult r = store::LoadAddresses(list, std::move(bytes), {}, fileSize);
   if (r.status == store::LoadStatus::ReadError) return LoadStatus::ReadError;
   if (r.truncated) list.ReadOnlyMode = true;
   return r.status == store::LoadStatus::Empty ? LoadStatus::Missing : LoadStatus::Ok;
@@ -59,9 +67,9 @@ std::string SaveDataFile(store::AddressList& list, const std::vector<store::Addr
   // All changed records in one append and one fsync: one fsync per record
   // would make an import of thousands of addresses take minutes. Begin made
   // sure that no journal was there, so there is no torn record to cut off.
-  std::string records;
-  records.reserve(changed.size() * store::kRecordSize);
-  for (const store::AddressRecord& r : changed) records.append(reinterpret_cast<const char*>(&r), sizeof r);
+  // The records lie one after the other as in the file: written from where they are.
+  static_assert(sizeof(store::AddressRecord) == store::kRecordSize && alignof(store::AddressRecord) == 1);
+  const std::string_view records(reinterpret_cast<const char*>(changed.data()), changed.size() * store::kRecordSize);
   const std::string journal = store::JournalPath(list);
   if (!records.empty() && !platform::AppendToFile(journal, records)) {
     const int err = errno;

@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "card/uid.h"
+#include "card/vdir_writer.h"
 #include "platform/files.h"
 
 namespace card {
@@ -49,7 +50,7 @@ std::string ExportToDirectory(const store::AddressList& list, const State& state
                               const ExportOptions& options, const std::string& dir, int* count) {
   if (::mkdir(dir.c_str(), 0755) != 0 && errno != EEXIST) return dir + ": " + std::strerror(errno);
   const UidAssignment uids = AssignUids(list, state);
-  const std::string base = dir.empty() || dir.back() == '/' ? dir : dir + "/";
+  VdirWriter writer(dir);
   int n = 0;
   for (int32_t i = 1; i <= list.AddressCount; ++i) {
     const store::AddressRecord& r = list.Slot(i);
@@ -59,11 +60,12 @@ std::string ExportToDirectory(const store::AddressList& list, const State& state
     const int e = uids.entry[size_t(i)];
     const std::string name = e >= 0 && !state.entries[size_t(e)].file.empty() ? state.entries[size_t(e)].file
                                                                               : FileNameOfUid(uid);
-    const std::string path = base + name;
-    if (!platform::ReplaceFileAtomically(path, RecordToVCard(r, uid, options.version, labels)))
-      return path + ": " + std::strerror(errno);
+    const std::string failed = writer.Add(name, RecordToVCard(r, uid, options.version, labels));
+    if (!failed.empty()) return failed;
     ++n;
   }
+  const std::string failed = writer.Commit();
+  if (!failed.empty()) return failed;
   if (count) *count = n;
   return "";
 }

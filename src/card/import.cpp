@@ -25,13 +25,23 @@ ImportResult ImportFiles(store::AddressList& list, State& state, const Labels& l
                          const std::vector<InputFile>& files) {
   ImportResult result;
   const UidAssignment uids = AssignUids(list, state);
-  std::unordered_map<std::string, int32_t> byUid;
+  // Room for every address the list can hold, so that no table grows midway.
+  const size_t room = size_t(store::MaxAddresses) + 1;
+  // Per UID: the address that has it (0 = none yet) and its state entry (-1 = none);
+  // one table, so that each card looks its UID up once.
+  struct UidPlace {
+    int32_t at = 0;
+    int entry = -1;
+  };
+  std::unordered_map<std::string, UidPlace> byUid;
+  byUid.reserve(room + state.entries.size());
   std::unordered_multimap<uint64_t, int32_t> byName;
+  byName.reserve(room);
   // An address that a card of this import has given its UID is found by that
   // UID only: two people of the same name in one file stay two.
-  std::vector<char> claimed(size_t(store::MaxAddresses) + 1, 0);
+  std::vector<char> claimed(room, 0);
   for (int32_t i = 1; i <= list.AddressCount; ++i) {
-    byUid.emplace(uids.uid[size_t(i)], i);
+    byUid[uids.uid[size_t(i)]].at = i;
     byName.emplace(NameKey(list.Slot(i)), i);
   }
   auto unclaimedByName = [&](uint64_t key) {
@@ -41,8 +51,14 @@ ImportResult ImportFiles(store::AddressList& list, State& state, const Labels& l
       if (!claimed[size_t(it->second)] && (best == 0 || it->second < best)) best = it->second;
     return best;
   };
-  std::unordered_map<std::string, int> stateByUid;
-  for (size_t e = 0; e < state.entries.size(); ++e) stateByUid.emplace(state.entries[e].uid, int(e));
+  for (size_t e = 0; e < state.entries.size(); ++e) {
+    UidPlace& place = byUid[state.entries[e].uid];
+    if (place.entry < 0) place.entry = int(e);
+  }
+  state.entries.reserve(state.entries.size() + room);
+  result.changed.reserve(room);
+  CardMapper mapper(labels);
+  Mapped m;
   bool modified = false;
   for (const InputFile& f : files) {
     FileSummary s;
@@ -52,12 +68,12 @@ ImportResult ImportFiles(store::AddressList& list, State& state, const Labels& l
       result.files.push_back(s);
       continue;
     }
-    const ReadResult read = ReadVCards(f.bytes);
+    const ReadResult read = ReadVCards(std::string_view(f.bytes));
     s.badLines = read.badLines;
     s.truncated = read.truncated;
     s.noCard = read.cards.empty() && !read.truncated && f.bytes.find_first_not_of(" \t\r\n") != std::string::npos;
     for (const Card& c : read.cards) {
-      Mapped m = CardToRecord(c, labels);
+      mapper.Map(c, m);
       if (c.wrongEncoding) ++s.notUtf8;
       s.cut += m.cut;
       s.skipped += m.skipped;
@@ -66,12 +82,14 @@ ImportResult ImportFiles(store::AddressList& list, State& state, const Labels& l
         ++s.noName;
         continue;
       }
+      const uint64_t nameKey = NameKey(m.record);
       int32_t at = 0;
+      UidPlace* place = nullptr;
       if (!m.uid.empty()) {
-        auto it = byUid.find(m.uid);
-        if (it != byUid.end()) at = it->second;
+        place = &byUid[m.uid];
+        at = place->at;
       }
-      if (at == 0) at = unclaimedByName(NameKey(m.record));
+      if (at == 0) at = unclaimedByName(nameKey);
       if (at > 0) {
         store::AddressRecord& r = list.Slot(at);
         m.record.Kennung = r.Kennung;
@@ -97,22 +115,21 @@ ImportResult ImportFiles(store::AddressList& list, State& state, const Labels& l
         ++s.added;
         modified = true;
       }
-      byName.emplace(NameKey(m.record), at);
-      if (!m.uid.empty()) {
-        byUid[m.uid] = at;
+      byName.emplace(nameKey, at);
+      if (place) {
+        place->at = at;
         claimed[size_t(at)] = 1;
         // Remember a UID that cannot be derived, so that exports keep it.
-        auto it = stateByUid.find(m.uid);
-        if (it == stateByUid.end()) {
+        if (place->entry < 0) {
           StateEntry e;
           e.uid = m.uid;
-          e.nameKey = NameKey(m.record);
+          e.nameKey = nameKey;
           e.recordHash = RecordHash(m.record);
-          stateByUid.emplace(m.uid, int(state.entries.size()));
+          place->entry = int(state.entries.size());
           state.entries.push_back(std::move(e));
         } else {
-          StateEntry& e = state.entries[size_t(it->second)];
-          e.nameKey = NameKey(m.record);
+          StateEntry& e = state.entries[size_t(place->entry)];
+          e.nameKey = nameKey;
           if (e.file.empty()) e.recordHash = RecordHash(m.record);
         }
       }

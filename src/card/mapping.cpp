@@ -89,9 +89,13 @@ std::string GeborenFromBday(std::string_view value) {
     return digits.substr(2, 2) + "." + digits.substr(0, 2) + ".";
   }
   if (digits.size() < 8) return "";
-  const int month = std::stoi(digits.substr(4, 2)), day = std::stoi(digits.substr(6, 2));
+  auto two = [&](size_t at) { return (digits[at] - '0') * 10 + (digits[at + 1] - '0'); };
+  const int month = two(4), day = two(6);
   if (month < 1 || month > 12 || day < 1 || day > 31) return "";
-  return digits.substr(6, 2) + "." + digits.substr(4, 2) + "." + digits.substr(0, 4);
+  std::string out;
+  out.reserve(10);
+  out.append(digits, 6, 2).append(1, '.').append(digits, 4, 2).append(1, '.').append(digits, 0, 4);
+  return out;
 }
 
 std::string RecordToVCard(const store::AddressRecord& r, std::string_view uid, Version v, const Labels& labels) {
@@ -150,21 +154,19 @@ std::string RecordToVCard(const store::AddressRecord& r, std::string_view uid, V
 
 namespace {
 
-struct Filler {
-  Mapped& m;
-  // Converts, counts replacements, stores cut to the capacity and counts a cut.
-  template <size_t N>
-  void Set(store::PString<N>& field, std::string_view utf8) {
-    std::string text = Cp850FromUtf8Counted(utf8, &m.replaced);
-    for (char& c : text)
-      if (c == '\n' || c == '\r' || c == '\t') c = ' ';
-    if (text.size() > N) ++m.cut;
-    field.assign_clean(text);
-  }
-};
+// Stores text (UTF-8) converted, cut to the capacity, counting both.
+template <size_t N>
+void Set(CardMapper& cm, Mapped& m, store::PString<N>& field, std::string_view utf8) {
+  std::string& text = cm.cp850;
+  Cp850FromUtf8CountedTo(utf8, text, &m.replaced);
+  for (char& c : text)
+    if (c == '\n' || c == '\r' || c == '\t') c = ' ';
+  if (text.size() > N) ++m.cut;
+  field.assign_clean(text);
+}
 
 // Country names that the field of three characters cannot hold.
-std::string CountryCode(const std::string& country) {
+std::string_view CountryCode(std::string_view country) {
   const std::string f = FoldForSearch(Cp850FromUtf8Counted(country, nullptr));
   if (f == "deutschland" || f == "germany") return "D";
   if (f == "osterreich" || f == "austria") return "A";
@@ -175,16 +177,17 @@ std::string CountryCode(const std::string& country) {
   return country;
 }
 
-// The number of a TEL, also in its 4.0 form as a tel: URI.
-std::string PhoneNumber(const Property& p) {
-  std::string value = Unescape(p.value);
-  if (value.size() >= 4 && EqualsNoCase(value.substr(0, 4), "tel:")) value.erase(0, 4);
+// The number of a TEL, also in its 4.0 form as a tel: URI; unescaped into buffer.
+std::string_view PhoneNumber(const Property& p, std::string& buffer) {
+  UnescapeTo(p.value, buffer);
+  std::string_view value = buffer;
+  if (value.size() >= 4 && EqualsNoCase(value.substr(0, 4), "tel:")) value.remove_prefix(4);
   return value;
 }
 
 // The note of a telephone from its types, when the card does not carry Pelk's own.
-std::string PhoneNote(const Property& p) {
-  const std::string own = ParamValue(p, "X-PELK-NOTE");
+std::string_view PhoneNote(const Property& p) {
+  const std::string_view own = ParamValue(p, "X-PELK-NOTE");
   if (!own.empty()) return own;
   if (HasType(p, "home")) return "privat";
   if (HasType(p, "work")) return "Büro";
@@ -194,9 +197,15 @@ std::string PhoneNote(const Property& p) {
 
 }  // namespace
 
-Mapped CardToRecord(const Card& c, const Labels& labels) {
-  Mapped m;
-  Filler f{m};
+CardMapper::CardMapper(const Labels& labels) : x1(XName(labels.user1, 1)), x2(XName(labels.user2, 2)) {
+  for (int g = 1; g <= 9; ++g) groupKeys[size_t(g)] = FoldForSearch(labels.groups[size_t(g)]);
+}
+
+void CardMapper::Map(const Card& c, Mapped& m) {
+  m.record = store::AddressRecord{};
+  m.uid.clear();
+  m.hasName = false;
+  m.cut = m.replaced = m.skipped = 0;
   store::AddressRecord& r = m.record;
   const Property* n = nullptr;
   const Property* fn = nullptr;
@@ -205,52 +214,57 @@ Mapped CardToRecord(const Card& c, const Labels& labels) {
   int phones = 0;
   bool fax = false, email = false, bday = false, note = false, u1 = false, u2 = false;
   uint32_t groups = 0;
-  const std::string x1 = XName(labels.user1, 1), x2 = XName(labels.user2, 2);
+  auto unescaped = [&](const Property& p) -> std::string_view {
+    UnescapeTo(p.value, text);
+    return text;
+  };
   for (const Property& p : c.props) {
     if (p.name == "N" && !n) n = &p;
     else if (p.name == "FN" && !fn) fn = &p;
     else if (p.name == "ORG" && !org) org = &p;
     else if (p.name == "ADR" && !adr) adr = &p;
-    else if (p.name == "UID" && m.uid.empty()) m.uid = Unescape(p.value);
+    else if (p.name == "UID" && m.uid.empty()) UnescapeTo(p.value, m.uid);
     else if (p.name == "TEL" && (HasType(p, "fax") || HasType(p, "x-fax"))) {
       if (fax) ++m.skipped;
-      else f.Set(r.Fax, PhoneNumber(p));
+      else Set(*this, m, r.Fax, PhoneNumber(p, text));
       fax = true;
     } else if (p.name == "TEL") {
       store::PString<20>* tel[] = {&r.Telefon1, &r.Telefon2, &r.Telefon3};
       store::PString<15>* notes[] = {&r.TelefonK1, &r.TelefonK2, &r.TelefonK3};
-      const std::string value = PhoneNumber(p);
       if (phones >= 3) {
         ++m.skipped;
         continue;
       }
-      f.Set(*tel[phones], value);
-      f.Set(*notes[phones], PhoneNote(p));
+      Set(*this, m, *tel[phones], PhoneNumber(p, text));
+      Set(*this, m, *notes[phones], PhoneNote(p));
       ++phones;
     } else if (p.name == "EMAIL") {
       if (email) ++m.skipped;
-      else f.Set(r.eMail, Unescape(p.value));
+      else Set(*this, m, r.eMail, unescaped(p));
       email = true;
     } else if (p.name == "BDAY" && !bday) {
       const std::string g = GeborenFromBday(p.value);
       if (g.empty()) ++m.skipped;
-      else f.Set(r.Geboren, g);
+      else Set(*this, m, r.Geboren, g);
       bday = true;
     } else if (p.name == "NOTE" && !note) {
-      f.Set(r.User0, Unescape(p.value));
+      Set(*this, m, r.User0, unescaped(p));
       note = true;
     } else if (p.name == x1 && !u1) {
-      f.Set(r.User1, Unescape(p.value));
+      Set(*this, m, r.User1, unescaped(p));
       u1 = true;
     } else if (p.name == x2 && !u2) {
-      f.Set(r.User2, Unescape(p.value));
+      Set(*this, m, r.User2, unescaped(p));
       u2 = true;
     } else if (p.name == "CATEGORIES") {
-      for (const std::string& cat : SplitList(p.value)) {
-        const std::string key = FoldForSearch(Cp850FromUtf8Counted(cat, nullptr));
+      SplitEscapedViews(p.value, ',', parts);
+      for (std::string_view raw : parts) {
+        UnescapeTo(raw, text);
+        Cp850FromUtf8CountedTo(text, cp850, nullptr);
+        const std::string key = FoldForSearch(cp850);
         bool known = false;
         for (int g = 1; g <= 9; ++g)
-          if (!key.empty() && FoldForSearch(labels.groups[size_t(g)]) == key) {
+          if (!key.empty() && groupKeys[size_t(g)] == key) {
             groups |= 1u << (g - 1);
             known = true;
           }
@@ -262,40 +276,65 @@ Mapped CardToRecord(const Card& c, const Labels& labels) {
       ++m.skipped;
     }
   }
+  // The i-th part of a structured value, unescaped into text ("" if missing).
+  auto part = [&](size_t i) -> std::string_view {
+    if (i >= parts.size()) return {};
+    UnescapeTo(parts[i], text);
+    return text;
+  };
   if (n) {
-    const std::vector<std::string> parts = SplitStructured(n->value);
-    std::string given = parts.size() > 1 ? parts[1] : "";
-    if (parts.size() > 2 && !parts[2].empty()) given += (given.empty() ? "" : " ") + parts[2];
-    f.Set(r.Name, parts[0]);
-    f.Set(r.Vorname, given);
+    SplitEscapedViews(n->value, ';', parts);
+    Set(*this, m, r.Name, part(0));
+    std::string given(part(1));
+    const std::string_view middle = part(2);
+    if (!middle.empty()) {
+      if (!given.empty()) given += ' ';
+      given += middle;
+    }
+    Set(*this, m, r.Vorname, given);
   }
   if (r.Name.empty() && r.Vorname.empty() && fn) {
     // Only a formatted name: its last word is the surname.
-    const std::string full = Unescape(fn->value);
+    UnescapeTo(fn->value, text);
+    const std::string full = text;
     const size_t blank = full.find_last_of(' ');
     if (blank == std::string::npos) {
-      f.Set(r.Name, full);
+      Set(*this, m, r.Name, full);
     } else {
-      f.Set(r.Name, full.substr(blank + 1));
-      f.Set(r.Vorname, full.substr(0, blank));
+      Set(*this, m, r.Name, std::string_view(full).substr(blank + 1));
+      Set(*this, m, r.Vorname, std::string_view(full).substr(0, blank));
     }
   }
   if (org) {
-    if (r.Name.empty() && r.Vorname.empty()) f.Set(r.Name, SplitStructured(org->value)[0]);
-    else ++m.skipped;
+    if (r.Name.empty() && r.Vorname.empty()) {
+      SplitEscapedViews(org->value, ';', parts);
+      Set(*this, m, r.Name, part(0));
+    } else {
+      ++m.skipped;
+    }
   }
   if (adr) {
-    const std::vector<std::string> a = SplitStructured(adr->value);
-    auto part = [&](size_t i) { return i < a.size() ? a[i] : std::string(); };
-    std::string street = part(2);
-    if (!part(1).empty()) street = street.empty() ? part(1) : street + " " + part(1);
-    f.Set(r.Strasse, street);
-    f.Set(r.Ort, part(3));
-    f.Set(r.PLZ, part(5));
-    f.Set(r.Land, CountryCode(part(6)));
+    SplitEscapedViews(adr->value, ';', parts);
+    std::string street(part(2));
+    const std::string_view extended = part(1);
+    if (!extended.empty()) {
+      if (!street.empty()) street += ' ';
+      street += extended;
+    }
+    Set(*this, m, r.Strasse, street);
+    Set(*this, m, r.Ort, part(3));
+    Set(*this, m, r.PLZ, part(5));
+    const std::string country(part(6));
+    Set(*this, m, r.Land, CountryCode(country));
   }
   store::SetGruppen(r, groups);
   m.hasName = !r.Name.empty() || !r.Vorname.empty();
+}
+
+Mapped CardToRecord(const Card& c, const Labels& labels) {
+  CardMapper mapper(labels);
+  Mapped m;
+  mapper.Map(c, m);
   return m;
 }
 

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "card/vcard_reader.h"
 #include "store/address_record.h"
@@ -46,5 +47,18 @@ struct Mapped {
 
 // The card as a record. Kennung, MemoDatei stay zero.
 Mapped CardToRecord(const Card& c, const Labels& labels);
+
+// The same for many cards: what the labels give is worked out once, and the
+// buffers are reused from card to card.
+struct CardMapper {
+  explicit CardMapper(const Labels& labels);
+  // Overwrites every member of m.
+  void Map(const Card& c, Mapped& m);
+
+  std::string x1, x2;                   // X- names of the user fields
+  std::array<std::string, 10> groupKeys;  // search forms of the group names
+  std::string text, cp850;              // an unescaped value, its code page 850 form
+  std::vector<std::string_view> parts;  // pieces of a structured value
+};
 
 }  // namespace card

@@ -7,9 +7,11 @@ namespace card {
 
 namespace {
 
-bool Holds(std::string_view field, const std::string& folded) {
+// buffer is the caller's, reused from field to field.
+bool Holds(std::string_view field, const std::string& folded, std::string& buffer) {
   if (field.empty()) return false;
-  return FoldForSearch(field).find(folded) != std::string::npos;
+  FoldForSearchTo(field, buffer);
+  return buffer.find(folded) != std::string::npos;
 }
 
 // Tabs and line ends would break mutt's columns.
@@ -26,11 +28,12 @@ std::string QueryAddresses(const store::AddressList& list, std::string_view text
   const std::string folded = FoldForSearch(Cp850FromUtf8Counted(text, nullptr));
   std::string lines;
   int n = 0;
+  std::string buffer;
   for (int32_t i = 1; i <= list.AddressCount; ++i) {
     const store::AddressRecord& r = list.Slot(i);
     if (r.eMail.empty()) continue;
-    if (!Holds(r.Name.view(), folded) && !Holds(r.Vorname.view(), folded) && !Holds(r.Ort.view(), folded) &&
-        !Holds(r.eMail.view(), folded))
+    if (!Holds(r.Name.view(), folded, buffer) && !Holds(r.Vorname.view(), folded, buffer) &&
+        !Holds(r.Ort.view(), folded, buffer) && !Holds(r.eMail.view(), folded, buffer))
       continue;
     std::string name = Column(r.Vorname.view());
     if (!name.empty() && !r.Name.empty()) name += ' ';

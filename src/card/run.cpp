@@ -212,7 +212,8 @@ int RunPelkcard(const std::vector<std::string>& args, std::ostream& out, std::os
     return c.Fail(c.T("Kann die Datendatei nicht lesen: ", "Cannot read the data file ") + places.dataFile);
   if (status == LoadStatus::Missing && cl.command != Command::Import && cl.command != Command::Sync)
     return c.Fail(c.T("Keine Datendatei: ", "No data file: ") + places.dataFile);
-  LoadState(c);
+  // A query needs no UIDs.
+  if (cl.command != Command::Query) LoadState(c);
 
   switch (cl.command) {
     case Command::Export: return Export(c, cl);

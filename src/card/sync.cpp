@@ -12,6 +12,7 @@
 #include "card/text.h"
 #include "card/uid.h"
 #include "card/vcard_reader.h"
+#include "card/vdir_writer.h"
 #include "platform/files.h"
 
 namespace card {
@@ -25,13 +26,13 @@ struct DirCard {
   Mapped mapped;
 };
 
-DirCard ParseFile(const VdirFile& f, const Labels& labels) {
+DirCard ParseFile(const VdirFile& f, CardMapper& mapper) {
   DirCard d;
   d.file = &f;
   d.hash = Fnv64(f.bytes);
   const ReadResult r = ReadVCards(f.bytes);
   if (r.cards.empty()) return d;
-  d.mapped = CardToRecord(r.cards[0], labels);
+  mapper.Map(r.cards[0], d.mapped);
   d.ok = d.mapped.hasName;
   if (d.mapped.uid.empty()) {
     // vdirsyncer names a file after the UID it lacks.
@@ -159,9 +160,10 @@ SyncPlan PlanSync(store::AddressList& list, const State& state, const Labels& la
   std::vector<DirCard> cards;
   cards.reserve(files.size());
   std::unordered_map<std::string, size_t> byFile;
+  CardMapper mapper(labels);
   for (const VdirFile& f : files) {
     byFile.emplace(f.name, cards.size());
-    cards.push_back(ParseFile(f, labels));
+    cards.push_back(ParseFile(f, mapper));
     p.usedNames.insert(f.name);
   }
   std::vector<char> claimed(cards.size(), 0);
@@ -313,8 +315,13 @@ bool ReadVdir(const std::string& dir, std::vector<VdirFile>& files) {
 
 std::string ApplyToDirectory(const SyncPlan& plan, const std::string& dir) {
   const std::string base = dir.back() == '/' ? dir : dir + "/";
-  for (const VdirFile& w : plan.writes)
-    if (!platform::ReplaceFileAtomically(base + w.name, w.bytes)) return base + w.name + ": " + std::strerror(errno);
+  VdirWriter writer(dir);
+  for (const VdirFile& w : plan.writes) {
+    const std::string failed = writer.Add(w.name, w.bytes);
+    if (!failed.empty()) return failed;
+  }
+  const std::string failed = writer.Commit();
+  if (!failed.empty()) return failed;
   for (const std::string& name : plan.deletes) {
     int error = 0;
     if (!platform::DeleteFile(base + name, &error) && platform::FileExists(base + name))

@@ -1,5 +1,6 @@
 #include "card/text.h"
 
+#include <array>
 #include <cstdint>
 
 #include "platform/cp850.h"
@@ -31,8 +32,16 @@ char Closest(char32_t cp) {
   }
 }
 
+// Code page 850 byte of each code point below 0x100, -1 where it has none:
+// the letters of vCards are mostly from there.
+constexpr std::array<int16_t, 0x100> kLatin1 = [] {
+  std::array<int16_t, 0x100> t{};
+  for (char32_t cp = 0; cp < 0x100; ++cp) t[cp] = int16_t(platform::Cp850FromCodePoint(cp));
+  return t;
+}();
+
 void AppendCodePoint(std::string& out, char32_t cp, int* replaced) {
-  const int b = platform::Cp850FromCodePoint(cp);
+  const int b = cp < 0x100 ? kLatin1[cp] : platform::Cp850FromCodePoint(cp);
   if (b >= 0) {
     out += static_cast<char>(b);
     return;
@@ -69,9 +78,23 @@ size_t DecodeUtf8(std::string_view s, size_t i, char32_t& cp) {
 
 std::string Cp850FromUtf8Counted(std::string_view utf8, int* replaced) {
   std::string out;
+  Cp850FromUtf8CountedTo(utf8, out, replaced);
+  return out;
+}
+
+void Cp850FromUtf8CountedTo(std::string_view utf8, std::string& out, int* replaced) {
+  out.clear();
   out.reserve(utf8.size());
   size_t i = 0;
   while (i < utf8.size()) {
+    // ASCII is the same in both: a run of it in one piece.
+    if (static_cast<unsigned char>(utf8[i]) < 0x80) {
+      size_t j = i + 1;
+      while (j < utf8.size() && static_cast<unsigned char>(utf8[j]) < 0x80) ++j;
+      out.append(utf8.data() + i, j - i);
+      i = j;
+      continue;
+    }
     char32_t cp = 0;
     const size_t n = DecodeUtf8(utf8, i, cp);
     if (n == 0) {
@@ -84,7 +107,6 @@ std::string Cp850FromUtf8Counted(std::string_view utf8, int* replaced) {
     AppendCodePoint(out, cp, replaced);
     i += n;
   }
-  return out;
 }
 
 std::string Utf8FromCp850Text(std::string_view cp850) {
@@ -117,30 +139,50 @@ std::string Utf8FromLatin1(std::string_view bytes) {
 }
 
 std::string FoldForSearch(std::string_view cp850) {
-  // Base letter of every byte 0x80..0xFF (0 = keep the byte as it is).
-  static constexpr char kBase[] =
-      "cueaaaaceeeiiiaaeaaooouuyouo\0o\0f"  // 80-9F
-      "aiounnao\0\0\0\0\0\0\0\0"          // A0-AF
-      "\0\0\0\0\0aaa\0\0\0\0\0\0\0\0"     // B0-BF
-      "\0\0\0\0\0\0aa\0\0\0\0\0\0\0\0"    // C0-CF
-      "ddeeeiiii\0\0\0\0\0i\0"            // D0-DF
-      "o\0oooo\0\0\0uuuyy\0\0";           // E0-EF
   std::string out;
-  out.reserve(cp850.size() + 4);
+  FoldForSearchTo(cp850, out);
+  return out;
+}
+
+void FoldForSearchTo(std::string_view cp850, std::string& out) {
+  // The folded byte of every byte; 0xE1 (ß) becomes two and is done apart.
+  static constexpr std::array<char, 256> kFold = [] {
+    // Base letter of every byte 0x80..0xEF (0 = keep the byte as it is).
+    constexpr char kBase[] =
+        "cueaaaaceeeiiiaaeaaooouuyouo\0o\0f"  // 80-9F
+        "aiounnao\0\0\0\0\0\0\0\0"          // A0-AF
+        "\0\0\0\0\0aaa\0\0\0\0\0\0\0\0"     // B0-BF
+        "\0\0\0\0\0\0aa\0\0\0\0\0\0\0\0"    // C0-CF
+        "ddeeeiiii\0\0\0\0\0i\0"            // D0-DF
+        "o\0oooo\0\0\0uuuyy\0\0";           // E0-EF
+    std::array<char, 256> t{};
+    for (int b = 0; b < 256; ++b) {
+      char c = static_cast<char>(b);
+      if (b >= 'A' && b <= 'Z') c = static_cast<char>(b - 'A' + 'a');
+      else if (b >= 0x80 && size_t(b - 0x80) < sizeof kBase - 1 && kBase[b - 0x80] != '\0') c = kBase[b - 0x80];
+      t[size_t(b)] = c;
+    }
+    return t;
+  }();
+  out.resize(cp850.size() * 2);  // ß is the only byte that grows, to two
+  char* o = out.data();
+  size_t n = 0;
   for (size_t i = 0; i < cp850.size(); ++i) {
     const auto b = static_cast<unsigned char>(cp850[i]);
-    char c = static_cast<char>(b);
-    if (b >= 'A' && b <= 'Z') c = static_cast<char>(b - 'A' + 'a');
-    else if (b == 0xE1) { out += "ss"; continue; }
-    else if (b >= 0x80 && size_t(b - 0x80) < sizeof kBase - 1 && kBase[b - 0x80] != '\0') c = kBase[b - 0x80];
+    if (b == 0xE1) {
+      o[n++] = 's';
+      o[n++] = 's';
+      continue;
+    }
+    const char c = kFold[b];
     // "ae", "oe" and "ue" are how umlauts are written without them.
     if (c == 'e' && i > 0) {
       const char prev = static_cast<char>(cp850[i - 1] | 0x20);
       if (prev == 'a' || prev == 'o' || prev == 'u') continue;
     }
-    out += c;
+    o[n++] = c;
   }
-  return out;
+  out.resize(n);
 }
 
 std::string UpperAscii(std::string_view s) {

@@ -10,6 +10,8 @@ namespace card {
 // one (the letter without its accent, a plain quote or dash) or '?'; bytes
 // that are not UTF-8 are read as Latin-1. *replaced counts both.
 std::string Cp850FromUtf8Counted(std::string_view utf8, int* replaced);
+// The same into out (emptied first), so that a caller can reuse its buffer.
+void Cp850FromUtf8CountedTo(std::string_view utf8, std::string& out, int* replaced);
 
 // Code page 850 to UTF-8; control bytes other than tab and newline become blanks.
 std::string Utf8FromCp850Text(std::string_view cp850);
@@ -22,6 +24,8 @@ std::string Utf8FromLatin1(std::string_view bytes);
 // The search form of a code page 850 text: lower case, umlauts and accents
 // folded to their base letters (ä and ae both to a, ß to ss).
 std::string FoldForSearch(std::string_view cp850);
+// The same into out (emptied first), so that a caller can reuse its buffer.
+void FoldForSearchTo(std::string_view cp850, std::string& out);
 
 // ASCII upper case.
 std::string UpperAscii(std::string_view s);

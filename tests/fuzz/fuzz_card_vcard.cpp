@@ -6,7 +6,9 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 #include <string_view>
+#include <utility>
 
 #include "card/mapping.h"
 #include "card/sync_state.h"
@@ -17,6 +19,24 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string_view bytes(reinterpret_cast<const char*>(data), size);
   const card::Labels labels = card::DefaultLabels();
   const card::ReadResult read = card::ReadVCards(bytes);
+  // Read from bytes of its own and moved, the result must stay the same:
+  // its views point into what it keeps, not into the moved-from object.
+  {
+    card::ReadResult owned = card::ReadVCards(std::string(bytes));
+    const card::ReadResult moved = std::move(owned);
+    if (moved.cards.size() != read.cards.size() || moved.badLines != read.badLines || moved.truncated != read.truncated)
+      std::abort();
+    for (size_t i = 0; i < read.cards.size(); ++i) {
+      const card::Card &a = read.cards[i], &b = moved.cards[i];
+      if (a.version != b.version || a.wrongEncoding != b.wrongEncoding || a.props.size() != b.props.size()) std::abort();
+      for (size_t k = 0; k < a.props.size(); ++k) {
+        const card::Property &p = a.props[k], &q = b.props[k];
+        if (p.name != q.name || p.value != q.value || p.params.size() != q.params.size()) std::abort();
+        for (size_t j = 0; j < p.params.size(); ++j)
+          if (p.params[j].name != q.params[j].name || p.params[j].value != q.params[j].value) std::abort();
+      }
+    }
+  }
   for (const card::Card& c : read.cards) {
     const card::Mapped m = card::CardToRecord(c, labels);
     const store::AddressRecord& r = m.record;
