@@ -141,28 +141,47 @@ ImportResult ImportFiles(store::AddressList& list, State& state, const Labels& l
   return result;
 }
 
+namespace {
+
+// The words of a summary line in one language.
+struct SummaryWords {
+  const char* unreadable;
+  const char* added;
+  const char* updated;
+  const char* unchanged;
+  const char* cut;
+  const char* skipped;
+  const char* replaced;
+  const char* noName;
+  const char* badLines;
+  const char* notUtf8;
+  const char* truncated;
+  const char* noCard;
+};
+
+constexpr SummaryWords kEnglish{": cannot be read", " added, ", " updated, ", " unchanged, ", " cut, ",
+                                " skipped, ", " characters replaced", " without a name", " unreadable lines",
+                                " not in UTF-8 (read as Latin-1)", "; the file ends inside a vCard",
+                                "; no vCard in the file"};
+constexpr SummaryWords kGerman{": nicht lesbar", " neu, ", " geändert, ", " gleich, ", " gekürzt, ",
+                               " übersprungen, ", " Zeichen ersetzt", " ohne Namen", " unlesbare Zeilen",
+                               " nicht in UTF-8 (als Latin-1 gelesen)", "; die Datei endet mitten in einer vCard",
+                               "; keine vCard in der Datei"};
+
+}  // namespace
+
 std::string SummaryLine(const FileSummary& s, bool english) {
+  const SummaryWords& w = english ? kEnglish : kGerman;
   const std::string& name = s.name;
-  if (s.unreadable) return name + (english ? ": cannot be read" : ": nicht lesbar");
-  std::string line = name + ": ";
+  if (s.unreadable) return name + w.unreadable;
   auto n = [](int v) { return std::to_string(v); };
-  if (english) {
-    line += n(s.added) + " added, " + n(s.updated) + " updated, " + n(s.unchanged) + " unchanged, " + n(s.cut) +
-            " cut, " + n(s.skipped) + " skipped, " + n(s.replaced) + " characters replaced";
-    if (s.noName) line += ", " + n(s.noName) + " without a name";
-    if (s.badLines) line += ", " + n(s.badLines) + " unreadable lines";
-    if (s.notUtf8) line += ", " + n(s.notUtf8) + " not in UTF-8 (read as Latin-1)";
-    if (s.truncated) line += "; the file ends inside a vCard";
-    if (s.noCard) line += "; no vCard in the file";
-  } else {
-    line += n(s.added) + " neu, " + n(s.updated) + " geändert, " + n(s.unchanged) + " gleich, " + n(s.cut) +
-            " gekürzt, " + n(s.skipped) + " übersprungen, " + n(s.replaced) + " Zeichen ersetzt";
-    if (s.noName) line += ", " + n(s.noName) + " ohne Namen";
-    if (s.badLines) line += ", " + n(s.badLines) + " unlesbare Zeilen";
-    if (s.notUtf8) line += ", " + n(s.notUtf8) + " nicht in UTF-8 (als Latin-1 gelesen)";
-    if (s.truncated) line += "; die Datei endet mitten in einer vCard";
-    if (s.noCard) line += "; keine vCard in der Datei";
-  }
+  std::string line = name + ": " + n(s.added) + w.added + n(s.updated) + w.updated + n(s.unchanged) + w.unchanged +
+                     n(s.cut) + w.cut + n(s.skipped) + w.skipped + n(s.replaced) + w.replaced;
+  if (s.noName) line += ", " + n(s.noName) + w.noName;
+  if (s.badLines) line += ", " + n(s.badLines) + w.badLines;
+  if (s.notUtf8) line += ", " + n(s.notUtf8) + w.notUtf8;
+  if (s.truncated) line += w.truncated;
+  if (s.noCard) line += w.noCard;
   return line;
 }
 

@@ -27,8 +27,16 @@ chmod a-w "$data"
 ln "$data" "$other"
 inode=$(stat -c %i "$data")
 
+# Starts Pelk, declines a journal the last kill left, and waits for the main screen.
 start() {
+  local had_journal=0
+  [ -f "$journal" ] && had_journal=1
   e2e_start -d "$prog" -e XDG_STATE_HOME="$E2E_TMP/state" -- "$prog/Pelk"
+  if [ $had_journal -eq 1 ]; then
+    e2e_wait_for "Sollen die Einträge übernommen werden?" || e2e_fail "$1: journal not offered"
+    e2e_send n
+  fi
+  e2e_wait_for "10Ende" || e2e_fail "$1: main screen not shown"
 }
 
 random_sleep() { # up to $1 milliseconds
@@ -51,14 +59,7 @@ expected=""
 while [ $kills -lt "$KILLS" ]; do
   iter=$((iter + 1))
   logged_before=$(grep -ac "Unterbrochenes Schreiben von" "$prog/Pelk.LOG" 2>/dev/null || true)
-  had_journal=0
-  [ -f "$journal" ] && had_journal=1
-  start
-  if [ $had_journal -eq 1 ]; then
-    e2e_wait_for "Sollen die Einträge übernommen werden?" || e2e_fail "iteration $iter: journal not offered"
-    e2e_send n
-  fi
-  e2e_wait_for "10Ende" || e2e_fail "iteration $iter: main screen not shown"
+  start "iteration $iter"
   e2e_wait_for "Aaa" || e2e_fail "iteration $iter: first address not shown"
   # The start has finished whatever the last kill cut short.
   why=$(safety_valid_data_file "$data") || e2e_fail "iteration $iter: data file damaged after the start: $why"
@@ -73,18 +74,8 @@ while [ $kills -lt "$KILLS" ]; do
   fi
   cp "$data" "$E2E_TMP/before"
 
-  e2e_send Enter
-  end=$((SECONDS + 5))
-  until [ "$(e2e_sgr_at 6 15 | sed 's/.* bg=\([^ ]*\).*/\1/')" = 40 ]; do
-    [ $SECONDS -lt $end ] || e2e_fail "iteration $iter: edit form did not open"
-    sleep 0.05
-  done
-  e2e_send Up; e2e_send Up; e2e_send Up
-  sleep 0.1
-  e2e_send_text "InPlace${iter}x"
-  sleep 0.1
   pid=$(e2e_pid) || e2e_fail "iteration $iter: no process id"
-  e2e_send M-s
+  safety_type_note "InPlace${iter}x"
   if [ $((RANDOM % 4)) -eq 0 ]; then
     random_sleep 80
   else
@@ -116,14 +107,7 @@ while [ $kills -lt "$KILLS" ]; do
 done
 
 # A last orderly run.
-had_journal=0
-[ -f "$journal" ] && had_journal=1
-start
-if [ $had_journal -eq 1 ]; then
-  e2e_wait_for "Sollen die Einträge übernommen werden?" || e2e_fail "last journal not offered"
-  e2e_send n
-fi
-e2e_wait_for "10Ende" || e2e_fail "main screen of the last run not shown"
+start "the last run"
 e2e_send F10
 code=$(e2e_wait_exit) || e2e_fail "Pelk did not end on F10"
 [ "$code" = 0 ] || e2e_fail "exit code $code after F10"

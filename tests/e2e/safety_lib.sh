@@ -69,9 +69,9 @@ safety_config() {
   done
 }
 
-# safety_edit_note TOKEN: opens the current address, writes TOKEN into its
-# note and saves with Alt-S.
-safety_edit_note() {
+# safety_type_note TOKEN: opens the current address, writes TOKEN into its
+# note and sends Alt-S, without waiting for the save.
+safety_type_note() {
   e2e_send Enter
   local end=$((SECONDS + 5))
   until [ "$(e2e_sgr_at 6 15 | sed 's/.* bg=\([^ ]*\).*/\1/')" = 40 ]; do
@@ -83,5 +83,10 @@ safety_edit_note() {
   e2e_send_text "$1"
   sleep 0.1
   e2e_send M-s
+}
+
+# safety_edit_note TOKEN: safety_type_note, then waits until the saved note shows.
+safety_edit_note() {
+  safety_type_note "$1"
   e2e_wait_for "$1" || e2e_fail "saved note $1 not shown in session $E2E_SESSION"
 }
