@@ -21,18 +21,6 @@ namespace {
 
 std::string Reason(const std::string& path, int error) { return path + ": " + std::strerror(error ? error : EIO); }
 
-bool WriteAll(int fd, std::string_view bytes) {
-  while (!bytes.empty()) {
-    const ssize_t n = ::write(fd, bytes.data(), bytes.size());
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      return false;
-    }
-    bytes.remove_prefix(size_t(n));
-  }
-  return true;
-}
-
 // "<card>.vcf.<pid>.<n>.tmp", the form Add and platform/files.h leave behind.
 bool IsTempOfDeadProcess(std::string_view name) {
   if (name.size() < 9 || name.substr(name.size() - 4) != ".tmp") return false;
@@ -99,7 +87,7 @@ std::string VdirWriter::Add(const std::string& name, std::string_view bytes) {
     }
     ::fchmod(fd.Get(), st.st_mode & 07777);
   }
-  if (!WriteAll(fd.Get(), bytes)) return Reason(path, errno);
+  if (int error = 0; !platform::WriteAll(fd.Get(), bytes, &error)) return Reason(path, error);
   if (!fd.Close()) return Reason(path, errno);
   return "";
 }

@@ -28,22 +28,6 @@ void SetError(int* error, int dos) {
   if (error) *error = dos;
 }
 
-// Writes all of data, retrying short writes and interrupts.
-bool WriteAll(int fd, std::string_view data, int* err) {
-  const char* p = data.data();
-  size_t left = data.size();
-  while (left > 0) {
-    ssize_t n = ::write(fd, p, left);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      *err = errno;
-      return false;
-    }
-    p += n;
-    left -= static_cast<size_t>(n);
-  }
-  return true;
-}
 
 // The directory to ask about a path that may not exist yet.
 std::string ExistingPathFor(const std::string& path) {
@@ -85,6 +69,19 @@ void RemoveStaleTemps(const std::string& path) {
 }
 
 }  // namespace
+
+bool WriteAll(int fd, std::string_view data, int* err) {
+  while (!data.empty()) {
+    const ssize_t n = ::write(fd, data.data(), data.size());
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      *err = errno;
+      return false;
+    }
+    data.remove_prefix(static_cast<size_t>(n));
+  }
+  return true;
+}
 
 int DosErrorFromErrno(int err, bool writing) {
   switch (err) {

@@ -35,6 +35,10 @@ bool ReadFileStart(const std::string& path, size_t maxBytes, std::string& out, i
 // file (see redo_file.h) until they are written over the old and fsynced.
 bool ReplaceFileAtomically(const std::string& path, std::string_view data, int* error = nullptr);
 
+// Writes all of data to fd, retrying short writes and interrupts. False
+// with *err = errno on failure.
+bool WriteAll(int fd, std::string_view data, int* err);
+
 // Creates path empty unless it exists; an existing file is never touched
 // (true then as well). The new name is synced into its directory.
 bool CreateFileIfMissing(const std::string& path, int* error = nullptr);

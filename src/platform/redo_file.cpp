@@ -46,30 +46,6 @@ uint64_t Fnv64(std::string_view a, std::string_view b) {
   return h;
 }
 
-std::string FullPath(const std::string& path) {
-  if (char* real = ::realpath(path.c_str(), nullptr)) {
-    std::string full = real;
-    std::free(real);
-    return full;
-  }
-  if (!path.empty() && path[0] == '/') return path;
-  char cwd[PATH_MAX];
-  return ::getcwd(cwd, sizeof cwd) ? std::string(cwd) + "/" + path : path;
-}
-
-bool WriteAllOf(int fd, std::string_view data, int* err) {
-  while (!data.empty()) {
-    ssize_t n = ::write(fd, data.data(), data.size());
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      *err = errno;
-      return false;
-    }
-    data.remove_prefix(static_cast<size_t>(n));
-  }
-  return true;
-}
-
 // Takes the redo file's lock; a writer in the middle of its rewrite holds it
 // for a moment only, so waiting a few seconds at most is enough.
 bool LockWithin(int fd, int seconds) {
@@ -97,9 +73,7 @@ void Remove(const std::string& path) {
 }  // namespace
 
 std::string RedoFilePath(const std::string& path, bool make) {
-  const std::string state = make ? StateDir() : StateDirName();
-  if (state.empty()) return "";
-  return state + FileNameOfPath(FullPath(path)) + ".redo";
+  return StateFileOf(path, ".redo", make);
 }
 
 std::string EncodeRedo(std::string_view contents, uint64_t dev, uint64_t ino) {
@@ -165,7 +139,7 @@ bool RedoFile::Write(const std::string& dataPath, int dataFd, std::string_view c
     Done();
     return false;
   }
-  bool written = WriteAllOf(fd_.Get(), bytes, err);
+  bool written = WriteAll(fd_.Get(), bytes, err);
   if (written && ::fsync(fd_.Get()) != 0) {
     *err = errno;
     written = false;
@@ -193,10 +167,10 @@ bool OverwriteInPlace(int fd, std::string_view data, int* err) {
   }
   const size_t stop = g_stopAfter.load();
   if (stop < data.size()) {
-    if (WriteAllOf(fd, data.substr(0, stop), err)) *err = EIO;
+    if (WriteAll(fd, data.substr(0, stop), err)) *err = EIO;
     return false;
   }
-  if (!WriteAllOf(fd, data, err)) return false;
+  if (!WriteAll(fd, data, err)) return false;
   if (::ftruncate(fd, static_cast<off_t>(data.size())) != 0 || ::fsync(fd) != 0) {
     *err = errno;
     return false;

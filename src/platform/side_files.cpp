@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <climits>
 #include <cstdlib>
 #include <mutex>
 
@@ -124,6 +125,23 @@ std::string StateDir() {
   std::string dir = StateDirName();
   if (dir.empty()) return dir;
   return MakeOwnerOnlyDirs(dir).empty() ? dir : std::string();
+}
+
+std::string FullPath(const std::string& path) {
+  if (char* real = ::realpath(path.c_str(), nullptr)) {
+    std::string full(real);
+    std::free(real);
+    return full;
+  }
+  if (!path.empty() && path[0] == '/') return path;
+  char cwd[PATH_MAX];
+  return ::getcwd(cwd, sizeof cwd) ? std::string(cwd) + "/" + path : path;
+}
+
+std::string StateFileOf(const std::string& path, std::string_view suffix, bool make) {
+  const std::string state = make ? StateDir() : StateDirName();
+  if (state.empty()) return state;
+  return state + FileNameOfPath(FullPath(path)) + std::string(suffix);
 }
 
 std::string FileNameOfPath(const std::string& path) {

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 #include "platform/unique_fd.h"
 
@@ -41,6 +42,12 @@ bool DirectoryWritable(const std::string& dir);
 std::string StateDir();
 // The same folder's name without making it; "" without $XDG_STATE_HOME and $HOME.
 std::string StateDirName();
+// path with links resolved, or made absolute from the current folder when
+// it does not exist.
+std::string FullPath(const std::string& path);
+// The file in the state folder that belongs to path: its full path as a file
+// name, then suffix; "" without a state folder. make creates the folder.
+std::string StateFileOf(const std::string& path, std::string_view suffix, bool make = true);
 // A file name made from a full path: '/' becomes "%2F", '%' becomes "%25".
 std::string FileNameOfPath(const std::string& path);
 

@@ -29,17 +29,6 @@ std::vector<AddressRecord> g_kept;
 
 [[noreturn]] void Fail(const std::string& path, int err) { platform::ThrowIoError(err, true, "append " + path); }
 
-std::string FullPath(const std::string& path) {
-  if (char* real = ::realpath(path.c_str(), nullptr)) {
-    std::string out(real);
-    std::free(real);
-    return out;
-  }
-  if (!path.empty() && path[0] == '/') return path;
-  char cwd[4096];
-  return ::getcwd(cwd, sizeof cwd) ? std::string(cwd) + "/" + path : path;
-}
-
 bool ProcessGone(long pid) { return pid > 0 && ::kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH; }
 
 }  // namespace
@@ -58,10 +47,8 @@ std::string SharedJournalPath(const AddressList& list) {
   if (platform::DirectoryWritable(platform::DirectoryOf(path))) return path;
   // The data file may be writable where its folder is not: the journal goes
   // where the user can always write.
-  const std::string state = platform::StateDir();
-  if (state.empty()) return path;
-  return state + platform::FileNameOfPath(FullPath(isDefault ? defaultData : data)) +
-         std::string(kJournalName.substr(4));
+  const std::string inState = platform::StateFileOf(isDefault ? defaultData : data, kJournalName.substr(4));
+  return inState.empty() ? path : inState;
 }
 
 void UsePrivateJournal(bool on) { g_private = on; }
