@@ -43,7 +43,13 @@ grep -qaF "CopyAEdit" "$data" || e2e_fail "copy A's edit not in the data file"
 # Copy B crashes.
 kill -KILL "$pid_b"
 _e2e_tmux kill-session -t b >/dev/null 2>&1 || true
-sleep 0.2
+# Gone, not a zombie still waiting for its parent: only then is its journal
+# one of a copy no longer running.
+end=$((SECONDS + 10))
+while kill -0 "$pid_b" 2>/dev/null; do
+  [ $SECONDS -lt $end ] || e2e_fail "copy B still there after SIGKILL"
+  sleep 0.05
+done
 
 # The next start offers copy B's edit and keeps it.
 E2E_SESSION=c
