@@ -207,6 +207,25 @@ void CopyAttributes(int from, int to) {
 
 }  // namespace
 
+UniqueFd OpenUnnamedFile(const std::string& dir, unsigned mode) {
+  // The file is named later through /proc: without it, no unnamed file.
+  if (::access("/proc/self/fd", X_OK) != 0) return UniqueFd();
+  return UniqueFd(::open(dir.empty() ? "." : dir.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, static_cast<mode_t>(mode)));
+}
+
+bool LinkUnnamedFile(int fd, const std::string& path, std::string* temp, int* err) {
+  char self[64];
+  std::snprintf(self, sizeof self, "/proc/self/fd/%d", fd);
+  for (int attempt = 0; attempt < kTempTries; ++attempt) {
+    *temp = TempName(path);
+    if (::linkat(AT_FDCWD, self, AT_FDCWD, temp->c_str(), AT_SYMLINK_FOLLOW) == 0) return true;
+    *err = errno;
+    temp->clear();
+    if (*err != EEXIST) return false;
+  }
+  return false;
+}
+
 bool AtomicFile::Open(const std::string& path, int* error) {
   Abandon();
   path_ = path;
@@ -254,9 +273,7 @@ bool AtomicFile::Open(const std::string& path, int* error) {
   RemoveStaleTemps(path_);
   // Private while we fill it; the final mode is set before it gets its name.
   const mode_t initial = existed ? 0600 : 0644;
-  // The unnamed file is linked through /proc at the commit.
-  if (::access("/proc/self/fd", X_OK) == 0)
-    fd_.Reset(::open(dir.empty() ? "." : dir.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, initial));
+  fd_ = OpenUnnamedFile(dir, initial);
   if (fd_.Valid()) {
     unnamed_ = true;
     return true;
@@ -339,23 +356,8 @@ bool AtomicFile::Commit(int* error) {
   }
   old_.Reset();
   if (::fsync(fd_.Get()) != 0) return fail(errno);
-  if (unnamed_) {
-    // The file gets a name only now, whole and synced.
-    char self[64];
-    std::snprintf(self, sizeof self, "/proc/self/fd/%d", fd_.Get());
-    int err = EEXIST;
-    for (int attempt = 0; attempt < kTempTries; ++attempt) {
-      temp_ = TempName(path_);
-      if (::linkat(AT_FDCWD, self, AT_FDCWD, temp_.c_str(), AT_SYMLINK_FOLLOW) == 0) {
-        err = 0;
-        break;
-      }
-      err = errno;
-      temp_.clear();
-      if (err != EEXIST) break;
-    }
-    if (err != 0) return fail(err);
-  }
+  // An unnamed file gets a name only now, whole and synced.
+  if (int err = EEXIST; unnamed_ && !LinkUnnamedFile(fd_.Get(), path_, &temp_, &err)) return fail(err);
   if (!fd_.Close()) return fail(errno);
   if (::rename(temp_.c_str(), path_.c_str()) != 0) return fail(errno);
   temp_.clear();

@@ -39,6 +39,13 @@ bool ReplaceFileAtomically(const std::string& path, std::string_view data, int* 
 // with *err = errno on failure.
 bool WriteAll(int fd, std::string_view data, int* err);
 
+// An unnamed file (O_TMPFILE) in dir with mode, where the file system allows
+// it; invalid otherwise. A kill before LinkUnnamedFile leaves nothing behind.
+UniqueFd OpenUnnamedFile(const std::string& dir, unsigned mode);
+// Gives the unnamed file fd (written and synced) a fresh temporary name
+// beside path, in *temp, for the rename over path. False with *err = errno.
+bool LinkUnnamedFile(int fd, const std::string& path, std::string* temp, int* err);
+
 // Creates path empty unless it exists; an existing file is never touched
 // (true then as well). The new name is synced into its directory.
 bool CreateFileIfMissing(const std::string& path, int* error = nullptr);

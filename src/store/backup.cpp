@@ -161,14 +161,21 @@ bool CopyBytes(int from, int to, uint64_t size) {
 enum class CopyResult { Written, NotCreated, Failed };
 
 // The data file under target: a temporary file beside it with the data
-// file's read permissions and owner, the bytes, fsync, then the rename.
+// file's read permissions and owner, the bytes, fsync, then the rename. The
+// file stays unnamed until it is whole where the file system allows, so that
+// a kill during the copy leaves no part of a copy in the backup folder.
 CopyResult WriteCopy(int source, const std::string& target, int* error) {
   struct stat st {};
   if (::fstat(source, &st) != 0 || !S_ISREG(st.st_mode)) return CopyResult::NotCreated;
-  std::string temp = target + ".XXXXXX";
-  platform::UniqueFd out(::mkostemp(temp.data(), O_CLOEXEC));
+  std::string temp;
+  platform::UniqueFd out = platform::OpenUnnamedFile(platform::DirectoryOf(target), 0600);
+  const bool unnamed = out.Valid();
+  if (!unnamed) {
+    temp = target + ".XXXXXX";
+    out.Reset(::mkostemp(temp.data(), O_CLOEXEC));
+  }
   if (!out.Valid()) return CopyResult::NotCreated;
-  // Nobody may read a copy of a private data file: mkostemp made it 0600,
+  // Nobody may read a copy of a private data file: it was made 0600,
   // and it opens up only as far as the data file is open.
   ::fchmod(out.Get(), (st.st_mode & 0555) | S_IRUSR | S_IWUSR);
   if (::fchown(out.Get(), st.st_uid, st.st_gid) != 0) {
@@ -179,11 +186,13 @@ CopyResult WriteCopy(int source, const std::string& target, int* error) {
       ::fchmod(out.Get(), (st.st_mode & 0505) | S_IRUSR | S_IWUSR);
     }
   }
+  int linkError = 0;
   const bool ok = CopyBytes(source, out.Get(), static_cast<uint64_t>(st.st_size)) && ::fsync(out.Get()) == 0 &&
-                  out.Close() && ::rename(temp.c_str(), target.c_str()) == 0;
+                  (!unnamed || platform::LinkUnnamedFile(out.Get(), target, &temp, &linkError)) && out.Close() &&
+                  ::rename(temp.c_str(), target.c_str()) == 0;
   if (!ok) {
-    *error = platform::DosErrorFromErrno(errno, true);
-    ::unlink(temp.c_str());
+    *error = platform::DosErrorFromErrno(linkError != 0 ? linkError : errno, true);
+    if (!temp.empty()) ::unlink(temp.c_str());
     return CopyResult::Failed;
   }
   platform::SyncDirectoryOf(target);
