@@ -59,10 +59,10 @@ class Pty {
     ::ioctl(master_, TIOCSWINSZ, &ws);
   }
   // REP off unless asked for: most tests count the bytes of runs.
-  TerminalOptions Options(bool alternate = true, bool repeat = false) const {
+  TerminalOptions Options(bool alternate = true, TerminalOptions::Repeat repeat = TerminalOptions::Repeat::kOff) const {
     TerminalOptions o;
     o.alternateScreen = alternate;
-    o.repeat = repeat ? TerminalOptions::Repeat::kOn : TerminalOptions::Repeat::kOff;
+    o.repeat = repeat;
     o.inFd = slave_;
     o.outFd = outWrite_;
     o.escapeTimeoutMs = 20;
@@ -845,67 +845,95 @@ TEST(TerminalConsole, FlushWithoutChangeSendsNothingButTheCursorCounts) {
 }
 
 // Runs of one cell go out as the glyph and REP; the terminal shows the grid
-// all the same, whatever was drawn and in whatever steps.
+// all the same, whatever was drawn and in whatever steps. Glyphs of several
+// UTF-8 bytes are repeated only where the terminal is known to (kAll).
 TEST(TerminalConsole, RunsGoOutAsRepeatAndTheScreenStaysExact) {
-  Pty pty;
-  TerminalConsole con(pty.Options(true, true));
-  MiniTerm term(80, 25);
-  term.Feed(pty.Output());
-  con.Clear(0x17, '.');
-  con.WriteText(1, 1, std::string(80, ' '), 0x1F);
-  con.Flush();
-  std::string full = pty.Output();
-  term.Feed(full);
-  EXPECT_EQ(term.DiffTo(con, true), "");
-  EXPECT_LT(full.size(), 400u) << Visible(full);
-  EXPECT_NE(full.find("\x1b[79b"), std::string::npos) << Visible(full);
-
-  // Byte by byte for one row: the changed run only, not the equal cells
-  // behind it that the terminal shows already.
-  con.WriteText(11, 5, std::string(20, '='), 0x1E);
-  con.Flush();
-  std::string part = pty.Output();
-  EXPECT_EQ(Visible(part), Visible(Framed("\x1b[5;11H\x1b[93m=\x1b[19b")));
-  term.Feed(part);
-
-  // Short runs are cheaper as they are. A glyph of several UTF-8 bytes is
-  // never repeated: terminfo's "rep" sends its character as one byte, and
-  // terminals (tmux 3.3) repeat none other.
-  struct Case {
-    int x, y, n;
-    uint8_t ch;
-    bool repeat;
-  };
-  const Case cases[] = {{3, 7, 5, 'a', false}, {3, 8, 6, 'a', true},     {3, 9, 12, 0xB0, false},
-                        {3, 10, 80, 0xCD, false}, {70, 11, 11, 'z', true}, {1, 12, 80, ' ', true}};
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.y);
-    con.WriteText(c.x, c.y, std::string(size_t(c.n), char(c.ch)), 0x1E);
+  for (const TerminalOptions::Repeat mode : {TerminalOptions::Repeat::kOn, TerminalOptions::Repeat::kAll}) {
+    const bool utf8 = mode == TerminalOptions::Repeat::kAll;
+    SCOPED_TRACE(utf8 ? "kAll" : "kOn");
+    Pty pty;
+    TerminalConsole con(pty.Options(true, mode));
+    MiniTerm term(80, 25);
+    term.Feed(pty.Output());
+    con.Clear(0x17, char(0xB0));  // the background of the main screen
+    con.WriteText(1, 1, std::string(80, ' '), 0x1F);
     con.Flush();
-    std::string out = pty.Output();
-    term.Feed(out);
-    EXPECT_EQ(out.find("b\x1b[?2026l") != std::string::npos, c.repeat) << Visible(out);
+    std::string full = pty.Output();
+    term.Feed(full);
     EXPECT_EQ(term.DiffTo(con, true), "");
-  }
+    EXPECT_NE(full.find("\x1b[79b"), std::string::npos) << Visible(full);
+    // 24 rows of ░: each row once with REP, or every cell as 3 bytes.
+    if (utf8) EXPECT_LT(full.size(), 500u) << Visible(full);
+    else EXPECT_GT(full.size(), 24u * 80 * 3);
 
-  // Random drawing in random steps, the terminal checked after each flush.
-  std::mt19937 rng(7);
-  for (int step = 0; step < 300; ++step) {
-    const int x = int(rng() % 80) + 1, y = int(rng() % 25) + 1;
-    const char chars[] = {' ', 'x', char(0xB0), char(0xCD), char(0xDB)};
-    const uint8_t attrs[] = {0x17, 0x1E, 0x70, 0x9F};
-    con.WriteText(x, y, std::string(rng() % 40, chars[rng() % 5]), attrs[rng() % 4]);
-    if (rng() % 3 == 0) {
+    // Byte by byte for one row: the changed run only, not the equal cells
+    // behind it that the terminal shows already.
+    con.WriteText(11, 5, std::string(20, '='), 0x1E);
+    con.Flush();
+    std::string part = pty.Output();
+    EXPECT_EQ(Visible(part), Visible(Framed("\x1b[5;11H\x1b[93m=\x1b[19b")));
+    term.Feed(part);
+
+    // Short runs are cheaper as they are; a glyph of several UTF-8 bytes
+    // pays off sooner.
+    struct Case {
+      int x, y, n;
+      uint8_t ch;
+      bool repeat, repeatUtf8;
+    };
+    const Case cases[] = {{3, 7, 5, 'a', false, false},     {3, 8, 6, 'a', true, true},
+                          {3, 9, 12, 0xB0, false, true},    {3, 10, 80, 0xCD, false, true},
+                          {3, 13, 2, 0xCD, false, false},   {3, 14, 3, 0xCD, false, true},
+                          {70, 11, 11, 'z', true, true},    {1, 12, 80, ' ', true, true}};
+    for (const Case& c : cases) {
+      SCOPED_TRACE(c.y);
+      con.WriteText(c.x, c.y, std::string(size_t(c.n), char(c.ch)), 0x1E);
       con.Flush();
-      term.Feed(pty.Output());
-      ASSERT_EQ(term.DiffTo(con, true), "") << "step " << step;
+      std::string out = pty.Output();
+      term.Feed(out);
+      EXPECT_EQ(out.find("b\x1b[?2026l") != std::string::npos, utf8 ? c.repeatUtf8 : c.repeat) << Visible(out);
+      EXPECT_EQ(term.DiffTo(con, true), "");
     }
+
+    // Random drawing in random steps, the terminal checked after each flush.
+    std::mt19937 rng(7);
+    for (int step = 0; step < 300; ++step) {
+      const int x = int(rng() % 80) + 1, y = int(rng() % 25) + 1;
+      const char chars[] = {' ', 'x', char(0xB0), char(0xCD), char(0xDB)};
+      const uint8_t attrs[] = {0x17, 0x1E, 0x70, 0x9F};
+      con.WriteText(x, y, std::string(rng() % 40, chars[rng() % 5]), attrs[rng() % 4]);
+      if (rng() % 3 == 0) {
+        con.Flush();
+        term.Feed(pty.Output());
+        ASSERT_EQ(term.DiffTo(con, true), "") << "step " << step;
+      }
+    }
+    con.Invalidate();
+    con.Flush();
+    term.Feed(pty.Output());
+    EXPECT_EQ(term.DiffTo(con, true), "");
+    EXPECT_EQ(term.scrolls, 0);
   }
-  con.Invalidate();
-  con.Flush();
-  term.Feed(pty.Output());
-  EXPECT_EQ(term.DiffTo(con, true), "");
-  EXPECT_EQ(term.scrolls, 0);
+}
+
+// Only xterm itself repeats UTF-8 characters: it says so in XTERM_VERSION,
+// which tmux and screen pass on from the xterm they run in.
+TEST(TerminalConsole, EveryCharacterRepeatedOnlyInXtermItself) {
+  struct Case {
+    const char *xtermVersion, *tmux, *sty;
+    bool all;
+  };
+  const Case cases[] = {{"XTerm(379)", nullptr, nullptr, true},
+                        {"XTerm(379)", "", "", true},
+                        {"XTerm(379)", "/tmp/tmux-0/default,123,0", nullptr, false},
+                        {"XTerm(379)", nullptr, "123.pts-0.host", false},
+                        {nullptr, nullptr, nullptr, false},
+                        {"", nullptr, nullptr, false},
+                        {"7006", nullptr, nullptr, false}};
+  for (const Case& c : cases)
+    EXPECT_EQ(RepeatsEveryCharacter(c.xtermVersion, c.tmux, c.sty), c.all)
+        << (c.xtermVersion ? c.xtermVersion : "null") << " " << (c.tmux ? c.tmux : "null") << " "
+        << (c.sty ? c.sty : "null");
 }
 
 TEST(TerminalConsole, RepeatOnlyWhereTerminfoHasTheEcmaForm) {

@@ -136,10 +136,13 @@ void Measure(const TerminalOptions& o, int* cols, int* rows) {
   if (!MeasureFd(o.outFd, cols, rows)) MeasureFd(o.inFd, cols, rows);
 }
 
-bool UseRepeat(const TerminalOptions& o) {
-  if (o.repeat != TerminalOptions::Repeat::kAsk) return o.repeat == TerminalOptions::Repeat::kOn;
+TerminalOptions::Repeat UseRepeat(const TerminalOptions& o) {
+  using Repeat = TerminalOptions::Repeat;
+  if (o.repeat != Repeat::kAsk) return o.repeat;
   const char* term = std::getenv("TERM");
-  return term != nullptr && TerminalHasRepeat(term);
+  if (term == nullptr || !TerminalHasRepeat(term)) return Repeat::kOff;
+  return RepeatsEveryCharacter(std::getenv("XTERM_VERSION"), std::getenv("TMUX"), std::getenv("STY")) ? Repeat::kAll
+                                                                                                      : Repeat::kOn;
 }
 
 int Digits(int n) {
@@ -380,7 +383,8 @@ int TerminalConsole::RepeatRun(size_t row, int x, int maxX, bool all) const {
   const Cell c = cells_[row + size_t(x - 1)];
   // terminfo's "rep" takes its character as one byte (%c) and promises no
   // more: some terminals (tmux 3.3) repeat no UTF-8 character.
-  if (Glyphs().len[c.ch] != 1) return 0;
+  const int glyphBytes = Glyphs().len[c.ch];
+  if (glyphBytes != 1 && repeat_ != TerminalOptions::Repeat::kAll) return 0;
   int needed = 0;  // the last cell of the run that must be sent
   for (int k = x + 1; k <= maxX; ++k) {
     const size_t j = row + size_t(k - 1);
@@ -388,7 +392,7 @@ int TerminalConsole::RepeatRun(size_t row, int x, int maxX, bool all) const {
     if (all || (dirty_[j] && cells_[j] != shown_[j])) needed = k - x;
   }
   // CSI n b against the character n times.
-  return needed > 3 + Digits(needed) ? needed : 0;
+  return needed * glyphBytes > 3 + Digits(needed) ? needed : 0;
 }
 
 // Caller holds mutex_.
@@ -435,7 +439,7 @@ void TerminalConsole::Render(std::string& out) {
       if (c.attr != outAttr_) AppendSgr(out, c.attr);
       out.append(g.bytes[c.ch], g.len[c.ch]);
       shown_[i] = c;
-      int more = repeat_ ? RepeatRun(row, x, maxX, all) : 0;
+      int more = repeat_ != TerminalOptions::Repeat::kOff ? RepeatRun(row, x, maxX, all) : 0;
       if (more > 0) {
         out += "\x1b[";
         AppendNumber(out, more);

@@ -33,9 +33,10 @@ struct TerminalOptions {
   bool watchResize = true;
   // Size of the grid when the terminal cannot tell (and its minimum).
   int minCols = 80, minRows = 25;
-  // Runs of one single-byte character sent as the character and REP
-  // (CSI n b): kAsk takes it from the terminfo entry of $TERM.
-  enum class Repeat { kAsk, kOn, kOff };
+  // Runs of one character sent as the character and REP (CSI n b): kOn for
+  // single-byte characters, kAll for UTF-8 ones too; kAsk takes it from the
+  // terminfo entry of $TERM and, for kAll, the environment.
+  enum class Repeat { kAsk, kOn, kAll, kOff };
   Repeat repeat = Repeat::kAsk;
 };
 
@@ -109,7 +110,8 @@ class TerminalConsole : public Console {
   bool active_ = false;    // raw mode and our modes are on
   bool restored_ = false;  // Restore() ran: the terminal is handed back for good
   bool isVt_ = false;      // a Linux virtual console (tone and LED ioctls)
-  bool repeat_ = false;    // the terminal takes REP
+  // The terminal takes REP: kOff, kOn (single-byte characters) or kAll.
+  TerminalOptions::Repeat repeat_ = TerminalOptions::Repeat::kOff;
 
   // Output state, under mutex_: what the terminal shows as far as we know.
   std::vector<Cell> shown_;

@@ -36,4 +36,9 @@ bool TerminalHasRepeat(const std::string& term) {
   return ecma;
 }
 
+bool RepeatsEveryCharacter(const char* xtermVersion, const char* tmux, const char* sty) {
+  const auto set = [](const char* v) { return v != nullptr && *v != '\0'; };
+  return set(xtermVersion) && std::strncmp(xtermVersion, "XTerm(", 6) == 0 && !set(tmux) && !set(sty);
+}
+
 }  // namespace platform

@@ -14,4 +14,11 @@ bool TerminalHasRepeat(const std::string& term);
 // The check behind it, on a "rep" string as the database holds it.
 bool IsEcmaRepeat(const char* rep);
 
+// Whether the terminal also repeats a character of several UTF-8 bytes,
+// which "rep" does not promise, from the environment ($XTERM_VERSION, $TMUX,
+// $STY; null when unset): only xterm itself, which names itself in
+// XTERM_VERSION; inside tmux or screen that variable may be inherited from
+// the xterm they started in, and tmux 3.3 repeats no UTF-8 character.
+bool RepeatsEveryCharacter(const char* xtermVersion, const char* tmux, const char* sty);
+
 }  // namespace platform
