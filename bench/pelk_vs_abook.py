@@ -11,6 +11,9 @@ of the per-round ratios, so that a loaded machine slows both alike:
   - start -> quit without changes (abook: Q, quit without saving): the time
     until the complete screen plus the time from the quit keys to the end,
   - bytes sent until the first screen is complete,
+  - Pelk only: the same bytes in xterm itself (XTERM_VERSION set, Pelk alone
+    in a pty, no tmux between; recorded as tests/e2e/pelk_first_frame.py does
+    for the xterm test), where runs of UTF-8 characters go out as REP too,
   - bytes sent for one Down key,
   - peak memory from start to quit (maximum resident set),
 
@@ -35,6 +38,9 @@ import tempfile
 import time
 
 HERE = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, os.path.join(HERE, "..", "tests", "e2e"))
+sys.dont_write_bytecode = True  # no __pycache__ in the source tree
+import pelk_first_frame  # noqa: E402
 ROUNDS = int(sys.argv[1]) if len(sys.argv) > 1 and sys.argv[1].isdigit() else 21
 TIMEOUT = 30.0
 
@@ -245,10 +251,26 @@ def table(title, rows, pelk, abook):
     print("|---|---|---|---|")
     for key, label, unit in rows:
         p = [x for x in pelk.results[key] if x is not None]
-        a = [x for x in abook.results[key] if x is not None]
         fmt = "{:.1f} " + unit if unit else "{:.0f}"
+        if key not in abook.results:  # a row of the first program alone
+            print(f"| {label} | {fmt.format(statistics.median(p))} | – | – |")
+            continue
+        a = [x for x in abook.results[key] if x is not None]
         print(f"| {label} | {fmt.format(statistics.median(p))} | {fmt.format(statistics.median(a))} | "
               f"{median_ratio(pelk.results[key], abook.results[key]):.2f} |")
+
+
+def xterm_first_frame(prog, data, term):
+    """Bytes of Pelk's first screen alone in a pty, as in xterm itself."""
+    shutil.copy2(data, os.path.join(prog, "Pelk.DAT"))
+    for f in os.listdir(prog):
+        if re.match(r"Pelk\.(\d{3}|LOG)$", f):
+            os.remove(os.path.join(prog, f))
+    frame, code = pelk_first_frame.first_frame(["./Pelk"], prog, {"TERM": term, "XTERM_VERSION": "XTerm(379)"},
+                                               until=b"Browse", timeout=TIMEOUT)
+    if code != 0:
+        raise RuntimeError(f"Pelk ended with {code} after F10")
+    return len(frame)
 
 
 def record(path):
@@ -311,6 +333,7 @@ def main():
                         lambda rows: "1/9999" in rows[0], term)
         for p in (pelk, abook):
             p.results = {k: [] for k in ("counter", "complete", "quit", "bytes", "memory", "down")}
+        pelk.results["xterm_bytes"] = []
 
         for rnd in range(ROUNDS):
             order = (pelk, abook) if rnd % 2 == 0 else (abook, pelk)
@@ -329,6 +352,7 @@ def main():
                 if p is pelk:
                     shutil.copy2(data, os.path.join(prog, "Pelk.DAT"))
                 p.results["down"].append(p.down_bytes(tmux))
+            pelk.results["xterm_bytes"].append(xterm_first_frame(prog, data, term))
             print(f"round {rnd + 1}/{ROUNDS}: " + "  ".join(
                 f"{p.name} {p.results['complete'][-1]:.0f} ms {p.results['bytes'][-1]} B" for p in (pelk, abook)),
                 file=sys.stderr)
@@ -339,6 +363,7 @@ def main():
             ("complete", "start until the screen is complete (row 1's date and clock included)", "ms"),
             ("quit", "start -> quit (no changes; abook: quit without saving)", "ms"),
             ("bytes", "bytes sent for the first screen", ""),
+            ("xterm_bytes", "bytes sent for the first screen, xterm outside tmux", ""),
             ("down", "bytes for one Down key", ""),
             ("memory", "peak memory, start -> quit", "MB"),
         ], pelk, abook)

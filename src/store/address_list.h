@@ -16,6 +16,7 @@
 #include <string>
 #include <string_view>
 
+#include "platform/page_block.h"
 #include "store/address_record.h"
 
 namespace store {
@@ -73,7 +74,7 @@ struct AddressList {
   std::array<RecordPtr, MaxAddresses + 1> Slots;
   // The records read from the data file (header included), in file order;
   // slots point into it. Freed with the addresses.
-  std::unique_ptr<unsigned char[]> Block;
+  platform::PageBlock Block;
   int32_t AddressCount = 0;
   int32_t CurrentIndex = 0;      // 1-based, the address on the main screen
   int32_t OwnAddressIndex = 0;   // 0 = none

@@ -23,7 +23,7 @@ void SetError(int* error, int value) {
 
 DataFileBytes DataFileBytes::Copy(std::string_view bytes) {
   DataFileBytes b;
-  b.data = std::make_unique_for_overwrite<unsigned char[]>(std::max<size_t>(bytes.size(), 1));
+  b.data = platform::AllocatePageBlock(bytes.size());
   if (!bytes.empty()) std::memcpy(b.data.get(), bytes.data(), bytes.size());
   b.size = bytes.size();
   return b;
@@ -55,7 +55,7 @@ bool ReadDataFileBytes(const std::string& path, size_t maxBytes, DataFileBytes& 
   // The file's size, not a byte more: the caller judges the size it saw
   // before, so that no second read is needed to see the end.
   const size_t want = std::min(static_cast<size_t>(st.st_size), maxBytes);
-  out.data = std::make_unique_for_overwrite<unsigned char[]>(want);
+  out.data = platform::AllocatePageBlock(want);
   size_t filled = 0;
   while (filled < want) {
     const ssize_t n = ::read(fd.Get(), out.data.get() + filled, want - filled);

@@ -7,10 +7,12 @@
 #include <string>
 #include <string_view>
 
+#include "platform/page_block.h"
+
 namespace store {
 
 struct DataFileBytes {
-  std::unique_ptr<unsigned char[]> data;
+  platform::PageBlock data;
   size_t size = 0;
 
   std::string_view view() const { return {reinterpret_cast<const char*>(data.get()), size}; }
