@@ -262,10 +262,21 @@ TEST_F(DbaseTest, WriteProtectedTableAndMissingDirectoryAreRefusedAndNothingChan
 
 TEST(DbaseValues, NumbersDatesAndFlags) {
   exports::DbfField number{"N", 'N', 20, 2, 0};
-  EXPECT_EQ(exports::DbfFieldValue(number, "-3.5"), std::string(15, ' ') + "-3.50");
+  // A plain decimal number or 0: nothing else a number reader might take.
+  const struct {
+    const char* text;
+    const char* shown;
+  } numbers[] = {{"-3.5", "-3.50"},  {" 7 ", "7.00"},      {"+5", "5.00"},  {"++5", "0.00"},
+                 {".5", "0.50"},     {"5.", "5.00"},       {"2.5e2", "250.00"}, {"1E-1", "0.10"},
+                 {"0.125", "0.12"},  {"0.375", "0.38"},    {"inf", "0.00"}, {"nan", "0.00"},
+                 {"12abc", "0.00"},  {"0x10", "0.00"},     {"1,5", "0.00"}, {"\t5", "0.00"},
+                 {"1e", "0.00"},     {"-", "0.00"},        {".", "0.00"},   {"", "0.00"},
+                 {"1e-999", "0.00"}, {"-1e-999", "0.00"}};
+  for (const auto& n : numbers) {
+    const std::string shown = n.shown;
+    EXPECT_EQ(exports::DbfFieldValue(number, n.text), std::string(20 - shown.size(), ' ') + shown) << n.text;
+  }
   EXPECT_EQ(exports::DbfFieldValue(number, "1e300"), std::string(20, '*'));
-  EXPECT_EQ(exports::DbfFieldValue(number, "inf"), std::string(16, ' ') + "0.00");
-  EXPECT_EQ(exports::DbfFieldValue(number, "12abc"), std::string(16, ' ') + "0.00");
   exports::DbfField wide{"W", 'N', 255, 15, 0};
   EXPECT_EQ(exports::DbfFieldValue(wide, "1e200").size(), 255u);  // 201 digits and 15 decimals, padded
   exports::DbfField date{"D", 'D', 8, 0, 0};

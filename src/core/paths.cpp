@@ -1,12 +1,12 @@
 #include "core/paths.h"
 
 #include <algorithm>
-#include <filesystem>
 
 #include "core/config.h"
 #include "core/export_error_box.h"
 #include "platform/cp850.h"
 #include "platform/file_places.h"
+#include "platform/files.h"
 #include "tui/dialogs.h"
 
 namespace core {
@@ -25,8 +25,7 @@ bool EnsureDirectory(std::string_view path) {
   if (path.empty()) return false;
   // Every missing level is created, owner-only; a file in the way makes this fail.
   if (!platform::MakeOwnerOnlyDirs(std::string(path)).empty()) return false;
-  std::error_code ec;
-  return std::filesystem::is_directory(std::filesystem::path{std::string(path)}, ec);
+  return platform::IsDirectory(std::string(path));
 }
 
 void CheckStartupDirectories() {

@@ -1,6 +1,5 @@
 #include "export/address_file.h"
 
-#include <filesystem>
 
 #include "core/config.h"
 #include "core/error_texts.h"
@@ -26,9 +25,8 @@ void Line(std::string& out, std::string_view text) {
 
 // The name as the error window shows it: the whole path, shortened.
 std::string ShownPath(const std::string& name) {
-  std::error_code ec;
-  std::filesystem::path full = std::filesystem::absolute(name, ec);
-  return core::ShortenPath(20, ec ? name : full.lexically_normal().string());
+  const std::string full = platform::AbsolutePath(name);
+  return core::ShortenPath(20, full.empty() ? name : platform::LexicallyNormal(full));
 }
 
 }  // namespace

@@ -2,12 +2,14 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <string>
 
 #include <fcntl.h>
+#include <locale.h>
 #include <unistd.h>
 
 #include "platform/clock.h"
@@ -55,16 +57,54 @@ std::string MemoFileName(const std::string& dbf) {
   return dbf.substr(0, dot) + (upper ? ".DBT" : ".dbt");
 }
 
+// Whether text is a decimal number as written by hand: a minus, digits with
+// at most one point (one digit at least), then perhaps e and an exponent.
+bool PlainDecimal(std::string_view t) {
+  size_t i = 0;
+  if (i < t.size() && t[i] == '-') ++i;
+  size_t digits = 0;
+  bool point = false;
+  for (; i < t.size(); ++i) {
+    if (t[i] >= '0' && t[i] <= '9') {
+      ++digits;
+    } else if (t[i] == '.' && !point) {
+      point = true;
+    } else {
+      break;
+    }
+  }
+  if (digits == 0) return false;
+  if (i == t.size()) return true;
+  if (t[i] != 'e' && t[i] != 'E') return false;
+  ++i;
+  if (i < t.size() && (t[i] == '+' || t[i] == '-')) ++i;
+  if (i == t.size()) return false;
+  for (; i < t.size(); ++i)
+    if (t[i] < '0' || t[i] > '9') return false;
+  return true;
+}
+
+// The value of a plain decimal number, correctly rounded and with a point
+// whatever the locale; 0 for anything else and for what a double cannot hold.
+double DecimalValue(std::string_view t) {
+  if (!PlainDecimal(t)) return 0;
+  static const locale_t c = ::newlocale(LC_ALL_MASK, "C", locale_t{});
+  const std::string z(t);
+  char* end = nullptr;
+  errno = 0;
+  const double v = c != locale_t{} ? ::strtod_l(z.c_str(), &end, c) : std::strtod(z.c_str(), &end);
+  if (errno == ERANGE || end != z.c_str() + z.size() || !std::isfinite(v)) return 0;
+  return v;
+}
+
 // Right-aligned decimal number in width with decimals places; asterisks when
 // it does not fit, as dBase shows an overflowing number.
 std::string FormatNumber(std::string_view text, int width, int decimals) {
   while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
   while (!text.empty() && text.back() == ' ') text.remove_suffix(1);
-  double v = 0;
   std::string_view digits = text;
   if (!digits.empty() && digits.front() == '+') digits.remove_prefix(1);
-  auto [end, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), v);
-  if (ec != std::errc() || end != digits.data() + digits.size() || !std::isfinite(v)) v = 0;
+  const double v = DecimalValue(digits);
   char buf[512];  // the widest double with 15 decimals fits
   int n = std::snprintf(buf, sizeof buf, "%*.*f", width, decimals, v);
   if (n < 0 || n > width) return std::string(static_cast<size_t>(width), '*');

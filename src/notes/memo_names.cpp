@@ -5,9 +5,9 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <filesystem>
 #include <set>
-#include <system_error>
+
+#include "platform/files.h"
 
 namespace notes {
 
@@ -33,9 +33,8 @@ long ExtensionNumber(std::string_view ext) {
 
 std::string CheckMemoDir(std::string_view configured) {
   if (configured.empty()) return "";
-  std::error_code ec;
-  std::string folder = std::filesystem::absolute(std::filesystem::path(configured), ec).string();
-  if (ec || folder.empty()) return "";
+  std::string folder = platform::AbsolutePath(configured);
+  if (folder.empty()) return "";
   if (folder.back() != '/') folder += '/';
   const std::string test = folder + std::string(kMemoTestFile);
   // A test file left behind by a killed run is removed, never followed.

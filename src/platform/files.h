@@ -97,11 +97,20 @@ bool SetReadOnly(const std::string& path);
 
 bool FileExists(const std::string& path);       // any kind of file
 bool IsRegularFile(const std::string& path);
+bool IsDirectory(const std::string& path);      // links followed
 std::optional<uint64_t> FileSize(const std::string& path);
 bool DeleteFile(const std::string& path, int* error = nullptr);
 bool RenameFile(const std::string& from, const std::string& to, int* error = nullptr);
 // Rename that fails (DOS 80) when `to` exists, as renames did on DOS.
 bool RenameNoReplace(const std::string& from, const std::string& to, int* error = nullptr);
+
+// path as it stands when absolute, else behind the current folder; links
+// are not resolved and nothing need exist. "" when the current folder is
+// unknown.
+std::string AbsolutePath(std::string_view path);
+// path without "." segments, "name/.." pairs and repeated '/', by its text
+// alone; "." for nothing left of a relative path.
+std::string LexicallyNormal(std::string_view path);
 
 // Directory part of path including the trailing '/', "" for a bare name.
 std::string DirectoryOf(const std::string& path);
