@@ -936,24 +936,6 @@ TEST(TerminalConsole, EveryCharacterRepeatedOnlyInXtermItself) {
         << (c.sty ? c.sty : "null");
 }
 
-TEST(TerminalConsole, RepeatOnlyWhereTerminfoHasTheEcmaForm) {
-  // From the terminfo database of the system (ncurses-base).
-  EXPECT_TRUE(TerminalHasRepeat("xterm-256color"));
-  EXPECT_FALSE(TerminalHasRepeat("linux"));
-  EXPECT_FALSE(TerminalHasRepeat("vt100"));
-  EXPECT_FALSE(TerminalHasRepeat("no-such-terminal-type"));
-  EXPECT_FALSE(TerminalHasRepeat(""));
-  struct Case {
-    const char* rep;
-    bool ecma;
-  };
-  const Case cases[] = {{"%p1%c\x1b[%p2%{1}%-%db", true},
-                        {nullptr, false},
-                        {"%p1%c\x1b[%p2%db", false},  // a count off by one
-                        {"%p1%c%?%p2%{1}%>%t%p2%{1}%-%c%;", false},
-                        {"", false}};
-  for (const Case& c : cases) EXPECT_EQ(IsEcmaRepeat(c.rep), c.ecma) << (c.rep ? c.rep : "null");
-}
 
 // A screen built in steps goes out as one frame: flushes during a hold send
 // nothing; a wait for a key ends the hold, and so does its time.

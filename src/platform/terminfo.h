@@ -2,7 +2,9 @@
 // renderer needs it.
 #pragma once
 
+#include <optional>
 #include <string>
+#include <string_view>
 
 namespace platform {
 
@@ -13,6 +15,14 @@ bool TerminalHasRepeat(const std::string& term);
 
 // The check behind it, on a "rep" string as the database holds it.
 bool IsEcmaRepeat(const char* rep);
+
+// The standard string capability number index of a compiled terminfo entry
+// (the bytes of its file); nothing when it is absent, cancelled or the entry
+// is broken. Read without the terminal library, which would cost every
+// start a library to load for one capability.
+std::optional<std::string> CompiledTerminfoString(std::string_view entry, int index);
+// Whether the entry's "rep" is the ECMA-48 form.
+bool CompiledEntryHasRepeat(std::string_view entry);
 
 // Whether the terminal also repeats a character of several UTF-8 bytes,
 // which "rep" does not promise, from the environment ($XTERM_VERSION, $TMUX,
