@@ -12,9 +12,11 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "platform/page_block.h"
 #include "store/address_record.h"
@@ -26,49 +28,55 @@ inline constexpr uint32_t kAllGroups = 0x200;  // bit 9 alone: the tenth entry, 
 inline constexpr uint32_t kGroupAllBit = 0x200;
 
 // A slot's record: owned by the slot (allocated on its own) or lent from
-// the list's block. Used like a unique_ptr.
+// the list's block. Used like a unique_ptr. One word: the lowest bit of the
+// address marks an owned record (records lie on even addresses, 464 bytes
+// apart from the start of the block or alone from new), so that the 10 000
+// slots take 80 KB rather than 160.
 class RecordPtr {
  public:
   RecordPtr() = default;
   RecordPtr(std::nullptr_t) {}  // NOLINT: as a unique_ptr converts
-  RecordPtr(std::unique_ptr<AddressRecord> owned) : owned_(std::move(owned)), record_(owned_.get()) {}  // NOLINT
-  RecordPtr(RecordPtr&& other) noexcept : owned_(std::move(other.owned_)), record_(other.record_) {
-    other.record_ = nullptr;
-  }
+  RecordPtr(std::unique_ptr<AddressRecord> owned) { Own(std::move(owned)); }  // NOLINT
+  RecordPtr(RecordPtr&& other) noexcept : bits_(std::exchange(other.bits_, 0)) {}
   RecordPtr& operator=(RecordPtr&& other) noexcept {
     if (this != &other) {
-      owned_ = std::move(other.owned_);
-      record_ = other.record_;
-      other.record_ = nullptr;
+      reset();
+      bits_ = std::exchange(other.bits_, 0);
     }
     return *this;
   }
   RecordPtr& operator=(std::unique_ptr<AddressRecord> owned) {
-    owned_ = std::move(owned);
-    record_ = owned_.get();
+    reset();
+    Own(std::move(owned));
     return *this;
   }
+  ~RecordPtr() { reset(); }
   // A record of the list's block; the slot does not free it.
   static RecordPtr Lent(AddressRecord* record) {
     RecordPtr p;
-    p.record_ = record;
+    p.bits_ = reinterpret_cast<uintptr_t>(record);
+    if (p.bits_ & kOwned) std::abort();  // an odd address cannot carry the mark
     return p;
   }
 
-  AddressRecord* get() const { return record_; }
-  AddressRecord& operator*() const { return *record_; }
-  AddressRecord* operator->() const { return record_; }
-  explicit operator bool() const { return record_ != nullptr; }
+  AddressRecord* get() const { return reinterpret_cast<AddressRecord*>(bits_ & ~kOwned); }
+  AddressRecord& operator*() const { return *get(); }
+  AddressRecord* operator->() const { return get(); }
+  explicit operator bool() const { return bits_ != 0; }
   void reset() {
-    owned_.reset();
-    record_ = nullptr;
+    if (bits_ & kOwned) delete get();
+    bits_ = 0;
   }
-  friend bool operator==(const RecordPtr& p, std::nullptr_t) { return p.record_ == nullptr; }
+  friend bool operator==(const RecordPtr& p, std::nullptr_t) { return p.bits_ == 0; }
 
  private:
-  std::unique_ptr<AddressRecord> owned_;
-  AddressRecord* record_ = nullptr;
+  static constexpr uintptr_t kOwned = 1;
+  void Own(std::unique_ptr<AddressRecord> owned) {
+    if (owned) bits_ = reinterpret_cast<uintptr_t>(owned.release()) | kOwned;
+  }
+  uintptr_t bits_ = 0;
 };
+static_assert(sizeof(RecordPtr) == sizeof(void*));
 
 struct AddressList {
   std::array<RecordPtr, MaxAddresses + 1> Slots;
