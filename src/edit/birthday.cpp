@@ -42,7 +42,7 @@ std::optional<std::string> ParseBirthday(std::string_view text, int currentYear)
   while (i < text.size() && text[i] == ' ') ++i;
   if (i != text.size()) return std::nullopt;
   if (month < 1 || month > 12 || day < 1 || day > dates::DaysInMonth(year, month)) return std::nullopt;
-  char buf[16];
+  char buf[40];  // room for any int, though day, month and year are checked
   std::snprintf(buf, sizeof buf, "%02d.%02d.%04d", day, month, year);
   return std::string(buf);
 }
