@@ -4,7 +4,6 @@
 #include <cstdlib>
 #include <memory>
 #include <ostream>
-#include <sys/stat.h>
 
 #include "card/command_line.h"
 #include "card/data_file.h"
@@ -52,11 +51,6 @@ void ForgetFiles(State& state) {
   }
 }
 
-bool IsDirectory(const std::string& path) {
-  struct stat st {};
-  return ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
-}
-
 void LoadState(Context& c) {
   std::string bytes;
   if (platform::ReadWholeFile(StatePath(c.list->DataFileName), bytes)) c.state = ParseState(bytes);
@@ -77,7 +71,7 @@ int Export(Context& c, const CommandLine& cl) {
     return c.out ? kExitOk : kExitError;
   }
   const std::string& target = cl.operands[0];
-  if (IsDirectory(target) || target.back() == '/') {
+  if (platform::IsDirectory(target) || target.back() == '/') {
     const std::string error = ExportToDirectory(*c.list, c.state, c.labels, o, target, &n);
     if (!error.empty()) return c.Fail(error);
   } else if (!platform::ReplaceFileAtomically(target, ExportAll(*c.list, c.state, c.labels, o, &n))) {

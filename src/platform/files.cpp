@@ -9,9 +9,9 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <climits>
 #include <atomic>
 #include <cerrno>
+#include <climits>
 #include <cstdio>
 #include <cstdint>
 #include <cstdlib>
@@ -30,7 +30,6 @@ namespace {
 void SetError(int* error, int dos) {
   if (error) *error = dos;
 }
-
 
 // The directory to ask about a path that may not exist yet.
 std::string ExistingPathFor(const std::string& path) {

@@ -5,11 +5,11 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <climits>
 #include <cstdlib>
 #include <mutex>
 
 #include "platform/file_places.h"
+#include "platform/files.h"
 
 namespace platform {
 
@@ -133,9 +133,8 @@ std::string FullPath(const std::string& path) {
     std::free(real);
     return full;
   }
-  if (!path.empty() && path[0] == '/') return path;
-  char cwd[PATH_MAX];
-  return ::getcwd(cwd, sizeof cwd) ? std::string(cwd) + "/" + path : path;
+  const std::string absolute = AbsolutePath(path);
+  return absolute.empty() ? path : absolute;
 }
 
 std::string StateFileOf(const std::string& path, std::string_view suffix, bool make) {
