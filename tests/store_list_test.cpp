@@ -230,6 +230,36 @@ TEST_F(ListTest, SortAndFindByInitialMatchTheirLiteralDescriptionOnRandomLists) 
   }
 }
 
+TEST_F(ListTest, LargeListsWithGarbageBehindTheTextsSortAsTheLiteralDescription) {
+  // Long ranges are partitioned in blocks; names with long shared prefixes,
+  // umlauts and bytes left behind the texts by earlier, longer values.
+  const std::string names[] = {"Meier", "meier", std::string("Müller"_cp), std::string("MÜLLER"_cp),
+                               std::string(29, 'k'), std::string(30, 'k'), std::string(28, 'k') + "a",
+                               "Schmidt", "Schmidthuber", "Schmidthube", "", "a", "Zz"};
+  const std::string firsts[] = {"", "x", "X", "Anna", std::string("Änne"_cp), "anna"};
+  uint32_t seed = 99;
+  auto next = [&] { return seed = seed * 1103515245u + 12345u, (seed >> 16) & 0x7FFF; };
+  for (int n : {129, 300, 1000, 9999}) {
+    std::vector<Entry> entries;
+    for (int k = 0; k < n; ++k)
+      entries.push_back({names[next() % std::size(names)] + (next() % 3 == 0 ? std::to_string(next() % 40) : ""),
+                         firsts[next() % std::size(firsts)], std::to_string(k)});
+    Fill(entries);
+    for (int32_t i = 1; i <= n; ++i) {
+      store::AddressRecord& r = list.Slot(i);
+      for (size_t b = r.Name.len; b < 30; ++b) r.Name.data[b] = static_cast<char>(next());
+      for (size_t b = r.Vorname.len; b < 30; ++b) r.Vorname.data[b] = static_cast<char>(next());
+    }
+    Literal literal;
+    for (int32_t i = 0; i <= n; ++i) literal.slots.push_back(&list.Slot(i));
+    literal.SortAddresses(1, n);
+    std::vector<std::string> expected;
+    for (int k = 1; k <= n; ++k) expected.push_back(literal.slots[static_cast<size_t>(k)]->Ort.get());
+    store::SortAddresses(list, 1, n);
+    ASSERT_EQ(Orte(), expected) << "n " << n;
+  }
+}
+
 TEST_F(ListTest, CaseAndUmlautsDoNotSeparateNamesAndFirstNamesDecide) {
   Fill({{std::string("MÜLLER"_cp), "Zoe", "1"},
         {std::string("müller"_cp), "anna", "2"},
@@ -405,6 +435,34 @@ TEST(RecordTest, NormaliseCutsLengthsAndZeroesTheBytesBehindEachText) {
   EXPECT_EQ(r.Vorname.size(), 30u);
   EXPECT_EQ(r.Kennung, 0x07);
   EXPECT_EQ(store::GetGruppen(r), 0x78787878u);
+}
+
+TEST(RecordTest, NormaliseMatchesCopyingEveryTextIntoAZeroedRecord) {
+  struct Field {
+    size_t offset, capacity;
+  };
+  const Field fields[] = {{0, 30},   {31, 30},  {62, 30},  {93, 10},  {104, 30}, {135, 3},   {139, 20},
+                          {160, 20}, {181, 20}, {202, 15}, {218, 15}, {234, 15}, {250, 20}, {271, 10},
+                          {282, 25}, {308, 25}, {334, 55}, {390, 55}, {447, 12}};
+  uint32_t seed = 5;
+  auto next = [&] { return seed = seed * 1103515245u + 12345u, static_cast<uint8_t>(seed >> 16); };
+  for (int round = 0; round < 2000; ++round) {
+    unsigned char bytes[sizeof(store::AddressRecord)];
+    for (unsigned char& b : bytes) b = next();
+    // Every length from 0 to past the capacity, and some far beyond.
+    for (const Field& f : fields) bytes[f.offset] = static_cast<uint8_t>(round % 3 == 0 ? next() : next() % 58);
+    unsigned char expected[sizeof bytes] = {};
+    std::memcpy(expected, bytes, sizeof bytes);
+    for (const Field& f : fields) {
+      const size_t len = std::min<size_t>(bytes[f.offset], f.capacity);
+      expected[f.offset] = static_cast<unsigned char>(len);
+      std::memset(expected + f.offset + 1 + len, 0, f.capacity - len);
+    }
+    store::AddressRecord r;
+    std::memcpy(static_cast<void*>(&r), bytes, sizeof bytes);
+    store::NormaliseRecord(r);
+    ASSERT_EQ(std::memcmp(&r, expected, sizeof expected), 0) << "round " << round;
+  }
 }
 
 }  // namespace

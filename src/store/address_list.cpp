@@ -1,6 +1,5 @@
 #include "store/address_list.h"
 
-#include <array>
 #include <bit>
 #include <cstring>
 #include <utility>
@@ -24,31 +23,125 @@ uint64_t BigEndianWord(const unsigned char* p) {
   return v;
 }
 
-// CollationChar of every byte.
-constexpr std::array<unsigned char, 256> kCollation = [] {
-  std::array<unsigned char, 256> t{};
-  for (int b = 0; b < 256; ++b) t[static_cast<size_t>(b)] = platform::RaiseLetter(static_cast<uint8_t>(b));
-  return t;
-}();
+constexpr uint64_t Bytes(uint8_t b) { return 0x0101010101010101ULL * b; }
 
+// 0x80 in every byte of v that is zero, 0 in the others.
+constexpr uint64_t ZeroBytes(uint64_t v) {
+  const uint64_t low7 = Bytes(0x7F);
+  return ~(((v & low7) + low7) | v | low7);
+}
+
+// CollationChar of each of the eight bytes at once: a-z lose 0x20, and the
+// three lower-case umlauts move to their capitals. No byte carries into the
+// next: a-z are 0x61..0x7A, and ä ö ü (0x84 0x94 0x81) become 0x8E 0x99 0x9A.
+constexpr uint64_t CollateWord(uint64_t v) {
+  const uint64_t high = Bytes(0x80);
+  const uint64_t low = v & Bytes(0x7F);
+  const uint64_t fromA = low + Bytes(0x80 - 'a');     // high bit: at least 'a'
+  const uint64_t pastZ = low + Bytes(0x80 - 'z' - 1);  // high bit: beyond 'z'
+  const uint64_t lower = fromA & ~pastZ & ~v & high;
+  v -= lower >> 2;
+  if ((v & high) != 0) {
+    v += (ZeroBytes(v ^ Bytes(0x84)) >> 7) * (0x8E - 0x84);
+    v += (ZeroBytes(v ^ Bytes(0x94)) >> 7) * (0x99 - 0x94);
+    v += (ZeroBytes(v ^ Bytes(0x81)) >> 7) * (0x9A - 0x81);
+  }
+  return v;
+}
+
+static_assert([] {
+  for (int b = 0; b < 256; ++b)
+    for (int other : {0, 0x61, 0x84, 0xFF})
+      if (CollateWord(Bytes(static_cast<uint8_t>(other)) << 8 | static_cast<uint64_t>(b)) !=
+          (Bytes(platform::RaiseLetter(static_cast<uint8_t>(other))) << 8 |
+           platform::RaiseLetter(static_cast<uint8_t>(b))))
+        return false;
+  return true;
+}());
+
+// The first n bytes of a word read in big-endian order (n at most 8).
+constexpr uint64_t LeadingBytes(uint64_t word, size_t n) {
+  return n >= 8 ? word : n == 0 ? 0 : word & ~(~0ULL >> (8 * n));
+}
+
+// The key of a name field: its 30 bytes read as words, collated and cut
+// behind the text, whatever lies there.
 SortKey KeyOf(const PString<30>& field) {
-  unsigned char bytes[32] = {};
-  const std::string_view text = field.view();
-  for (size_t i = 0; i < text.size(); ++i) bytes[i] = kCollation[static_cast<unsigned char>(text[i])];
-  bytes[31] = static_cast<unsigned char>(text.size());
+  const auto* data = reinterpret_cast<const unsigned char*>(field.data);
+  const size_t n = field.size();
   SortKey k;
-  for (int i = 0; i < 4; ++i) k.w[i] = BigEndianWord(bytes + 8 * i);
+  for (size_t i = 0; i < 3; ++i)
+    k.w[i] = LeadingBytes(CollateWord(BigEndianWord(data + 8 * i)), n > 8 * i ? n - 8 * i : 0);
+  // Bytes 24..29, then a zero and the length.
+  const uint64_t tail = CollateWord(BigEndianWord(data + 22)) << 16;
+  k.w[3] = LeadingBytes(tail, n > 24 ? n - 24 : 0) | n;
   return k;
 }
 
+// a < b. Names rarely share their first eight bytes with the pivot, so the
+// first test is nearly always right when guessed, and what decides the
+// comparison then is taken without a branch: the partition below depends on
+// that, as random names would defeat any guess about the order.
 bool Less(const SortKey& a, const SortKey& b) {
-  for (int i = 0; i < 4; ++i)
+  if (__builtin_expect(a.w[0] != b.w[0], 1)) return a.w[0] < b.w[0];
+  for (int i = 1; i < 4; ++i)
     if (a.w[i] != b.w[i]) return a.w[i] < b.w[i];
   return false;
 }
 
 bool Equal(const SortKey& a, const SortKey& b) {
   return a.w[0] == b.w[0] && a.w[1] == b.w[1] && a.w[2] == b.w[2] && a.w[3] == b.w[3];
+}
+
+inline void Exchange(int32_t* order, SortKey* keys, int32_t i, int32_t j) {
+  std::swap(keys[i], keys[j]);
+  std::swap(order[i], order[j]);
+}
+
+// The first exchanges of a partition of lo..hi around pivot, done in blocks.
+// The partition exchanges the k-th key from the left that is not below the
+// pivot with the k-th key from the right that is not above it. Here the
+// blocks at both ends are examined first, the positions that stop a scan are
+// noted without a branch, and the noted positions are exchanged pairwise, so
+// the exchanges are the very same and come in the same order. This goes on
+// while the unexamined middle is wider than two blocks, then *i and *j are
+// where the plain scans would stand, and they finish the partition.
+void PartitionInBlocks(int32_t* order, SortKey* keys, const SortKey& pivot, int32_t* i, int32_t* j) {
+  constexpr int32_t kBlock = 64;
+  uint8_t left[kBlock];
+  uint8_t right[kBlock];
+  int32_t leftStart = 0, leftCount = 0, rightStart = 0, rightCount = 0;
+  int32_t leftBase = *i, rightBase = *j;  // the blocks in hand begin there
+  int32_t nextLeft = *i, nextRight = *j;  // the unexamined middle: nextLeft..nextRight
+  while (nextRight - nextLeft + 1 > 2 * kBlock) {
+    if (leftCount == 0) {
+      leftBase = nextLeft;
+      leftStart = 0;
+      for (int32_t k = 0; k < kBlock; ++k) {
+        left[leftCount] = static_cast<uint8_t>(k);
+        leftCount += !Less(keys[leftBase + k], pivot);
+      }
+      nextLeft += kBlock;
+    }
+    if (rightCount == 0) {
+      rightBase = nextRight;
+      rightStart = 0;
+      for (int32_t k = 0; k < kBlock; ++k) {
+        right[rightCount] = static_cast<uint8_t>(k);
+        rightCount += !Less(pivot, keys[rightBase - k]);
+      }
+      nextRight -= kBlock;
+    }
+    const int32_t pairs = leftCount < rightCount ? leftCount : rightCount;
+    for (int32_t k = 0; k < pairs; ++k)
+      Exchange(order, keys, leftBase + left[leftStart + k], rightBase - right[rightStart + k]);
+    leftStart += pairs;
+    leftCount -= pairs;
+    rightStart += pairs;
+    rightCount -= pairs;
+  }
+  *i = leftCount > 0 ? leftBase + left[leftStart] : nextLeft;
+  *j = rightCount > 0 ? rightBase - right[rightStart] : nextRight;
 }
 
 // The classic quicksort: middle pivot (its key taken before the scan),
@@ -63,12 +156,12 @@ void QuickSort(int32_t* order, SortKey* keys, int32_t lo, int32_t hi) {
     const SortKey pivot = keys[(lo + hi) / 2];
     int32_t i = lo;
     int32_t j = hi;
+    PartitionInBlocks(order, keys, pivot, &i, &j);
     do {
       while (Less(keys[i], pivot)) ++i;
       while (Less(pivot, keys[j])) --j;
       if (i <= j) {
-        std::swap(keys[i], keys[j]);
-        std::swap(order[i], order[j]);
+        Exchange(order, keys, i, j);
         ++i;
         --j;
       }
@@ -114,24 +207,28 @@ void RebuildJumpMarks(AddressList& list) {
 namespace {
 
 // The sort behind SortAddresses. One pass over the records gathers the name
-// key and the jump mark of each (normalising it first for a freshly read
-// list), so that the records are visited in memory order while they are at
-// hand; only the first names of runs of equal names are read again.
+// and first-name keys and the jump mark of each (normalising it first for a
+// freshly read list), so that the records are visited in memory order while
+// they are at hand; the sort itself touches only the keys. The pass goes
+// from the last address down: after a read, the end of the block is what the
+// cache still holds.
 void SortRange(AddressList& list, int32_t lo, int32_t hi, bool normalise) {
   const int32_t addressCount = list.AddressCount;
   if (lo < 1) lo = 1;  // slot 0 is the header, never an address
   if (hi > addressCount) hi = addressCount;
   const auto count = static_cast<size_t>(addressCount) + 1;
   // order[i]: the slot whose record belongs at i. The quicksort moves the
-  // name keys of lo..hi along with it.
+  // name keys of lo..hi along with it; first names stay by slot.
   std::vector<SortKey> keys(count);
+  std::vector<SortKey> firstNames(count);
   std::vector<uint8_t> marks(count);
   std::vector<int32_t> order(count);
-  for (int32_t i = 1; i <= addressCount; ++i) {
+  for (int32_t i = addressCount; i >= 1; --i) {
     AddressRecord& r = list.Slot(i);
     if (normalise) NormaliseRecord(r);
     const auto k = static_cast<size_t>(i);
     keys[k] = KeyOf(r.Name);
+    firstNames[k] = KeyOf(r.Vorname);
     marks[k] = static_cast<uint8_t>(JumpMarkOf(r));
     order[k] = i;
   }
@@ -148,7 +245,7 @@ void SortRange(AddressList& list, int32_t lo, int32_t hi, bool normalise) {
       const auto length = static_cast<size_t>(end - start) + 1;
       if (first.size() < length) first.resize(length);
       for (size_t k = 0; k < length; ++k)
-        first[k] = KeyOf(list.Slot(order[static_cast<size_t>(start) + k]).Vorname);
+        first[k] = firstNames[static_cast<size_t>(order[static_cast<size_t>(start) + k])];
       QuickSort(order.data() + start, first.data(), 0, end - start);
     }
     start = end + 1;

@@ -1,3 +1,6 @@
+#include <bit>
+#include <cstddef>
+#include <cstdint>
 #include <cstring>
 
 #include "store/address_list.h"
@@ -5,10 +8,56 @@
 namespace store {
 namespace {
 
+// 16 bytes as one value: plain loads and stores, and an and of all of them.
+typedef unsigned char Bytes16 __attribute__((vector_size(16)));
+
+// Sixteen ones, then sixteen zeros: 16 bytes read from 16 - m keep the first m.
+alignas(32) constexpr unsigned char kKeep[32] = {0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF,
+                                                 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF};
+
+// The text bytes before the length kept in the `width` bytes (8 or 16) of
+// the field from start on.
+template <size_t Width>
+inline void Keep(char* data, ptrdiff_t len, ptrdiff_t start, const unsigned char* before) {
+  ptrdiff_t m = len - start;
+  m = m < 0 ? 0 : m > 16 ? 16 : m;
+  const unsigned char* keep = kKeep + 16 - m;
+  if constexpr (Width == 16) {
+    Bytes16 w, k;
+    std::memcpy(&w, before, 16);
+    std::memcpy(&k, keep, 16);
+    w &= k;
+    std::memcpy(data + start, &w, 16);
+  } else {
+    uint64_t w, k;
+    std::memcpy(&w, before, 8);
+    std::memcpy(&k, keep, 8);
+    w &= k;
+    std::memcpy(data + start, &w, 8);
+  }
+}
+
+// Cuts the length to the capacity and zeroes the bytes behind the text, in
+// pieces of 16 bytes (8 for short fields), each and-ed with a mask taken from
+// kKeep at the length, so that no length leads to a branch of its own. When
+// the capacity is no multiple of the piece, the last piece overlaps the one
+// before it; it is read first, so that no read waits for a write to the same
+// bytes, and both pieces write the same bytes there.
 template <size_t N>
-void Clean(PString<N>& field) {
+inline __attribute__((always_inline)) void Clean(PString<N>& field) {
   if (field.len > N) field.len = static_cast<uint8_t>(N);
-  std::memset(field.data + field.len, 0, N - field.len);
+  const auto len = static_cast<ptrdiff_t>(field.len);
+  if constexpr (N < 8) {
+    for (size_t k = 0; k < N; ++k) field.data[k] = static_cast<ptrdiff_t>(k) < len ? field.data[k] : 0;
+  } else {
+    constexpr size_t kWidth = N >= 16 ? 16 : 8;
+    constexpr auto kLast = static_cast<ptrdiff_t>(N - kWidth);
+    unsigned char last[kWidth];
+    std::memcpy(last, field.data + kLast, kWidth);
+    for (ptrdiff_t start = 0; start < kLast; start += kWidth)
+      Keep<kWidth>(field.data, len, start, reinterpret_cast<const unsigned char*>(field.data + start));
+    Keep<kWidth>(field.data, len, kLast, last);
+  }
 }
 
 }  // namespace
