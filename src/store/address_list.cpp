@@ -66,7 +66,7 @@ constexpr uint64_t LeadingBytes(uint64_t word, size_t n) {
 
 // The key of a name field: its 30 bytes read as words, collated and cut
 // behind the text, whatever lies there.
-SortKey KeyOf(const PString<30>& field) {
+inline __attribute__((always_inline)) SortKey KeyOf(const PString<30>& field) {
   const auto* data = reinterpret_cast<const unsigned char*>(field.data);
   const size_t n = field.size();
   SortKey k;
@@ -107,7 +107,7 @@ inline void Exchange(int32_t* order, SortKey* keys, int32_t i, int32_t j) {
 // while the unexamined middle is wider than two blocks, then *i and *j are
 // where the plain scans would stand, and they finish the partition.
 void PartitionInBlocks(int32_t* order, SortKey* keys, const SortKey& pivot, int32_t* i, int32_t* j) {
-  constexpr int32_t kBlock = 64;
+  constexpr int32_t kBlock = 32;
   uint8_t left[kBlock];
   uint8_t right[kBlock];
   int32_t leftStart = 0, leftCount = 0, rightStart = 0, rightCount = 0;
