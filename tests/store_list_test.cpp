@@ -232,31 +232,42 @@ TEST_F(ListTest, SortAndFindByInitialMatchTheirLiteralDescriptionOnRandomLists) 
 
 TEST_F(ListTest, LargeListsWithGarbageBehindTheTextsSortAsTheLiteralDescription) {
   // Long ranges are partitioned in blocks; names with long shared prefixes,
-  // umlauts and bytes left behind the texts by earlier, longer values.
-  const std::string names[] = {"Meier", "meier", std::string("Müller"_cp), std::string("MÜLLER"_cp),
-                               std::string(29, 'k'), std::string(30, 'k'), std::string(28, 'k') + "a",
-                               "Schmidt", "Schmidthuber", "Schmidthube", "", "a", "Zz"};
-  const std::string firsts[] = {"", "x", "X", "Anna", std::string("Änne"_cp), "anna"};
+  // umlauts and bytes left behind the texts by earlier, longer values. Lists
+  // whose names all fit 15 bytes are sorted on shorter keys, so half the
+  // lists have only such names; first names longer than that (two alike in
+  // their first 15 bytes) are in every list.
+  const std::string shortNames[] = {"Meier", "meier", std::string("Müller"_cp), std::string("MÜLLER"_cp),
+                                    std::string(15, 'k'), std::string(14, 'k'), std::string(14, 'k') + "a",
+                                    "Schmidt", "Schmidthuber", "Schmidthube", "", "a", "Zz"};
+  const std::string longNames[] = {std::string(29, 'k'), std::string(30, 'k'), std::string(28, 'k') + "a",
+                                   std::string(16, 'k'), "Schmidthuber-Lang"};
+  const std::string firsts[] = {"", "x", "X", "Anna", std::string("Änne"_cp), "anna",
+                                "Anna-Katharina Maria", "Anna-Katharina Marie", "Anna-Katharina"};
   uint32_t seed = 99;
   auto next = [&] { return seed = seed * 1103515245u + 12345u, (seed >> 16) & 0x7FFF; };
   for (int n : {129, 300, 1000, 9999}) {
-    std::vector<Entry> entries;
-    for (int k = 0; k < n; ++k)
-      entries.push_back({names[next() % std::size(names)] + (next() % 3 == 0 ? std::to_string(next() % 40) : ""),
-                         firsts[next() % std::size(firsts)], std::to_string(k)});
-    Fill(entries);
-    for (int32_t i = 1; i <= n; ++i) {
-      store::AddressRecord& r = list.Slot(i);
-      for (size_t b = r.Name.len; b < 30; ++b) r.Name.data[b] = static_cast<char>(next());
-      for (size_t b = r.Vorname.len; b < 30; ++b) r.Vorname.data[b] = static_cast<char>(next());
+    for (bool withLong : {false, true}) {
+      std::vector<Entry> entries;
+      for (int k = 0; k < n; ++k) {
+        const std::string& name = withLong && next() % 4 == 0 ? longNames[next() % std::size(longNames)]
+                                                              : shortNames[next() % std::size(shortNames)];
+        entries.push_back({(name + (next() % 3 == 0 ? std::to_string(next() % 40) : "")).substr(0, 30),
+                           firsts[next() % std::size(firsts)], std::to_string(k)});
+      }
+      Fill(entries);
+      for (int32_t i = 1; i <= n; ++i) {
+        store::AddressRecord& r = list.Slot(i);
+        for (size_t b = r.Name.len; b < 30; ++b) r.Name.data[b] = static_cast<char>(next());
+        for (size_t b = r.Vorname.len; b < 30; ++b) r.Vorname.data[b] = static_cast<char>(next());
+      }
+      Literal literal;
+      for (int32_t i = 0; i <= n; ++i) literal.slots.push_back(&list.Slot(i));
+      literal.SortAddresses(1, n);
+      std::vector<std::string> expected;
+      for (int k = 1; k <= n; ++k) expected.push_back(literal.slots[static_cast<size_t>(k)]->Ort.get());
+      store::SortAddresses(list, 1, n);
+      ASSERT_EQ(Orte(), expected) << "n " << n << (withLong ? " with long names" : "");
     }
-    Literal literal;
-    for (int32_t i = 0; i <= n; ++i) literal.slots.push_back(&list.Slot(i));
-    literal.SortAddresses(1, n);
-    std::vector<std::string> expected;
-    for (int k = 1; k <= n; ++k) expected.push_back(literal.slots[static_cast<size_t>(k)]->Ort.get());
-    store::SortAddresses(list, 1, n);
-    ASSERT_EQ(Orte(), expected) << "n " << n;
   }
 }
 

@@ -1,5 +1,6 @@
 #include "store/address_list.h"
 
+#include <algorithm>
 #include <bit>
 #include <cstring>
 #include <utility>
@@ -10,11 +11,16 @@ namespace {
 
 // A collation key of a name field (at most 30 bytes), kept beside the slots
 // while sorting so that no comparison allocates. The key bytes are padded
-// with zeros and the length sits in the last byte; read as four big-endian
-// words they compare as the keys do (a prefix sorting first).
-struct SortKey {
-  uint64_t w[4];
+// with zeros and the length sits in the last byte; read as big-endian words
+// they compare as the keys do (a prefix sorting first). Four words hold any
+// name. Two hold bytes 0..14 and the length: the whole key of a name of at
+// most 15 bytes, which is what most lists hold only, in half the memory.
+template <int Words>
+struct Key {
+  uint64_t w[Words];
 };
+using SortKey = Key<4>;
+using ShortKey = Key<2>;
 
 uint64_t BigEndianWord(const unsigned char* p) {
   uint64_t v;
@@ -78,22 +84,32 @@ inline __attribute__((always_inline)) SortKey KeyOf(const PString<30>& field) {
   return k;
 }
 
+ShortKey Shortened(const SortKey& k) { return {{k.w[0], (k.w[1] & ~0xFFULL) | (k.w[3] & 0xFF)}}; }
+size_t LengthOf(const ShortKey& k) { return k.w[1] & 0xFF; }
+// The whole key again, for a text of at most 15 bytes.
+SortKey Widened(const ShortKey& k) { return {{k.w[0], k.w[1] & ~0xFFULL, 0, LengthOf(k)}}; }
+
 // a < b. Names rarely share their first eight bytes with the pivot, so the
 // first test is nearly always right when guessed, and what decides the
 // comparison then is taken without a branch: the partition below depends on
 // that, as random names would defeat any guess about the order.
-bool Less(const SortKey& a, const SortKey& b) {
+template <int W>
+bool Less(const Key<W>& a, const Key<W>& b) {
   if (__builtin_expect(a.w[0] != b.w[0], 1)) return a.w[0] < b.w[0];
-  for (int i = 1; i < 4; ++i)
+  for (int i = 1; i < W; ++i)
     if (a.w[i] != b.w[i]) return a.w[i] < b.w[i];
   return false;
 }
 
-bool Equal(const SortKey& a, const SortKey& b) {
-  return a.w[0] == b.w[0] && a.w[1] == b.w[1] && a.w[2] == b.w[2] && a.w[3] == b.w[3];
+template <int W>
+bool Equal(const Key<W>& a, const Key<W>& b) {
+  for (int i = 0; i < W; ++i)
+    if (a.w[i] != b.w[i]) return false;
+  return true;
 }
 
-inline void Exchange(int32_t* order, SortKey* keys, int32_t i, int32_t j) {
+template <int W>
+inline void Exchange(int32_t* order, Key<W>* keys, int32_t i, int32_t j) {
   std::swap(keys[i], keys[j]);
   std::swap(order[i], order[j]);
 }
@@ -106,7 +122,8 @@ inline void Exchange(int32_t* order, SortKey* keys, int32_t i, int32_t j) {
 // the exchanges are the very same and come in the same order. This goes on
 // while the unexamined middle is wider than two blocks, then *i and *j are
 // where the plain scans would stand, and they finish the partition.
-void PartitionInBlocks(int32_t* order, SortKey* keys, const SortKey& pivot, int32_t* i, int32_t* j) {
+template <int W>
+void PartitionInBlocks(int32_t* order, Key<W>* keys, const Key<W>& pivot, int32_t* i, int32_t* j) {
   constexpr int32_t kBlock = 32;
   uint8_t left[kBlock];
   uint8_t right[kBlock];
@@ -151,9 +168,10 @@ void PartitionInBlocks(int32_t* order, SortKey* keys, const SortKey& pivot, int3
 // keeps the order of the exchanges and so the result, but bounds the stack.
 // Indices are relative to the arrays given: a range sorted from 0 exchanges
 // as it would from its place in the list.
-void QuickSort(int32_t* order, SortKey* keys, int32_t lo, int32_t hi) {
+template <int W>
+void QuickSort(int32_t* order, Key<W>* keys, int32_t lo, int32_t hi) {
   while (lo < hi) {
-    const SortKey pivot = keys[(lo + hi) / 2];
+    const Key<W> pivot = keys[(lo + hi) / 2];
     int32_t i = lo;
     int32_t j = hi;
     PartitionInBlocks(order, keys, pivot, &i, &j);
@@ -206,12 +224,41 @@ void RebuildJumpMarks(AddressList& list) {
 
 namespace {
 
-// The sort behind SortAddresses. One pass over the records gathers the name
-// and first-name keys and the jump mark of each (normalising it first for a
-// freshly read list), so that the records are visited in memory order while
-// they are at hand; the sort itself touches only the keys. The pass goes
-// from the last address down: after a read, the end of the block is what the
-// cache still holds.
+// The quicksort of lo..hi by name, then of every run of equal names over the
+// whole list by first name. The run walk starts at the first address: the
+// header must never be sorted into the addresses. A first name longer than
+// its short key is read from its record.
+template <int W>
+void SortNames(const AddressList& list, std::vector<int32_t>& order, std::vector<Key<W>>& names,
+               const std::vector<ShortKey>& firstNames, int32_t lo, int32_t hi) {
+  const int32_t addressCount = list.AddressCount;
+  if (lo < hi) QuickSort(order.data(), names.data(), lo, hi);
+  std::vector<SortKey> first;  // first-name keys of one run, as long as the longest
+  int32_t start = 1;
+  while (start < addressCount) {
+    int32_t end = start;
+    while (end < addressCount && Equal(names[static_cast<size_t>(start)], names[static_cast<size_t>(end) + 1])) ++end;
+    if (end > start) {
+      const auto length = static_cast<size_t>(end - start) + 1;
+      if (first.size() < length) first.resize(length);
+      for (size_t k = 0; k < length; ++k) {
+        const int32_t slot = order[static_cast<size_t>(start) + k];
+        const ShortKey& known = firstNames[static_cast<size_t>(slot)];
+        first[k] = LengthOf(known) <= 15 ? Widened(known) : KeyOf(list.Slot(slot).Vorname);
+      }
+      QuickSort(order.data() + start, first.data(), 0, end - start);
+    }
+    start = end + 1;
+  }
+}
+
+// The sort behind SortAddresses. One pass over the records gathers the short
+// name and first-name keys and the jump mark of each (normalising it first
+// for a freshly read list), so that the records are visited in memory order
+// while they are at hand; the sort itself touches only the keys. The pass
+// goes from the last address down: after a read, the end of the block is
+// what the cache still holds. Only a list with a name longer than 15 bytes
+// takes the whole name keys, in a second pass.
 void SortRange(AddressList& list, int32_t lo, int32_t hi, bool normalise) {
   const int32_t addressCount = list.AddressCount;
   if (lo < 1) lo = 1;  // slot 0 is the header, never an address
@@ -219,36 +266,28 @@ void SortRange(AddressList& list, int32_t lo, int32_t hi, bool normalise) {
   const auto count = static_cast<size_t>(addressCount) + 1;
   // order[i]: the slot whose record belongs at i. The quicksort moves the
   // name keys of lo..hi along with it; first names stay by slot.
-  std::vector<SortKey> keys(count);
-  std::vector<SortKey> firstNames(count);
+  std::vector<ShortKey> names(count);
+  std::vector<ShortKey> firstNames(count);
   std::vector<uint8_t> marks(count);
   std::vector<int32_t> order(count);
+  size_t longest = 0;
   for (int32_t i = addressCount; i >= 1; --i) {
     AddressRecord& r = list.Slot(i);
     if (normalise) NormaliseRecord(r);
     const auto k = static_cast<size_t>(i);
-    keys[k] = KeyOf(r.Name);
-    firstNames[k] = KeyOf(r.Vorname);
+    names[k] = Shortened(KeyOf(r.Name));
+    firstNames[k] = Shortened(KeyOf(r.Vorname));
     marks[k] = static_cast<uint8_t>(JumpMarkOf(r));
     order[k] = i;
+    longest = std::max(longest, r.Name.size());
   }
-  if (lo < hi) QuickSort(order.data(), keys.data(), lo, hi);
-  // Runs of equal names over the whole list, ordered by first name. The run
-  // walk starts at the first address: the header must never be sorted into
-  // the addresses.
-  std::vector<SortKey> first;  // first-name keys of one run, as long as the longest
-  int32_t start = 1;
-  while (start < addressCount) {
-    int32_t end = start;
-    while (end < addressCount && Equal(keys[static_cast<size_t>(start)], keys[static_cast<size_t>(end) + 1])) ++end;
-    if (end > start) {
-      const auto length = static_cast<size_t>(end - start) + 1;
-      if (first.size() < length) first.resize(length);
-      for (size_t k = 0; k < length; ++k)
-        first[k] = firstNames[static_cast<size_t>(order[static_cast<size_t>(start) + k])];
-      QuickSort(order.data() + start, first.data(), 0, end - start);
-    }
-    start = end + 1;
+  if (longest <= 15) {
+    SortNames(list, order, names, firstNames, lo, hi);
+  } else {
+    names = {};
+    std::vector<SortKey> whole(count);
+    for (size_t k = 1; k < count; ++k) whole[k] = KeyOf(list.Slot(static_cast<int32_t>(k)).Name);
+    SortNames(list, order, whole, firstNames, lo, hi);
   }
   // Jump marks are list indices: the last address with a mark wins.
   list.JumpMarks.fill(0);
