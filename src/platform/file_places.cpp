@@ -1,7 +1,6 @@
 #include "platform/file_places.h"
 
 #include <fcntl.h>
-#include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -12,6 +11,7 @@
 #include <string>
 
 #include "platform/files.h"
+#include "platform/passwd.h"
 #include "platform/program_dir.h"
 #include "platform/unique_fd.h"
 
@@ -137,8 +137,8 @@ PlaceFacts GatherPlaceFacts() {
   f.programDirWritable = ::access(f.programDir.c_str(), W_OK) == 0;
   if (const char* home = SetValue("HOME")) {
     f.home = home;
-  } else if (const passwd* pw = ::getpwuid(::getuid()); pw && pw->pw_dir) {
-    f.home = pw->pw_dir;
+  } else {
+    f.home = HomeFromPasswdFile(::getuid());
   }
   if (const char* v = SetValue("XDG_CONFIG_HOME")) f.xdgConfigHome = v;
   if (const char* v = SetValue("XDG_DATA_HOME")) f.xdgDataHome = v;

@@ -7,6 +7,12 @@
 e2e_init
 
 command -v faketime >/dev/null 2>&1 || { echo "SKIP: faketime missing"; exit 0; }
+# faketime preloads a library: a Pelk linked statically (a release build)
+# has no loader to take it.
+if command -v readelf >/dev/null 2>&1 && ! readelf -l "$PELK_BIN/Pelk" | grep -q 'program interpreter'; then
+  echo "SKIP: $PELK_BIN/Pelk is linked statically, faketime cannot set its date"
+  exit 0
+fi
 
 prog=$(e2e_copy_programs)
 cd "$prog" || e2e_fail "no program dir"
