@@ -1,4 +1,3 @@
-#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -15,8 +14,8 @@ typedef unsigned char Bytes16 __attribute__((vector_size(16)));
 alignas(32) constexpr unsigned char kKeep[32] = {0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF,
                                                  0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF};
 
-// The text bytes before the length kept in the `width` bytes (8 or 16) of
-// the field from start on.
+// Writes the Width bytes (8 or 16) of the field from start on as read from
+// `before`, with the bytes at or behind the length zeroed.
 template <size_t Width>
 inline void Keep(char* data, ptrdiff_t len, ptrdiff_t start, const unsigned char* before) {
   ptrdiff_t m = len - start;
