@@ -21,6 +21,8 @@ struct Key {
 };
 using SortKey = Key<4>;
 using ShortKey = Key<2>;
+// The longest text a ShortKey holds whole.
+constexpr size_t kShortKeyText = 15;
 
 uint64_t BigEndianWord(const unsigned char* p) {
   uint64_t v;
@@ -86,7 +88,7 @@ inline __attribute__((always_inline)) SortKey KeyOf(const PString<30>& field) {
 
 ShortKey Shortened(const SortKey& k) { return {{k.w[0], (k.w[1] & ~0xFFULL) | (k.w[3] & 0xFF)}}; }
 size_t LengthOf(const ShortKey& k) { return k.w[1] & 0xFF; }
-// The whole key again, for a text of at most 15 bytes.
+// The whole key again, for a text of at most kShortKeyText bytes.
 SortKey Widened(const ShortKey& k) { return {{k.w[0], k.w[1] & ~0xFFULL, 0, LengthOf(k)}}; }
 
 // a < b. Names rarely share their first eight bytes with the pivot, so the
@@ -244,7 +246,7 @@ void SortNames(const AddressList& list, std::vector<int32_t>& order, std::vector
       for (size_t k = 0; k < length; ++k) {
         const int32_t slot = order[static_cast<size_t>(start) + k];
         const ShortKey& known = firstNames[static_cast<size_t>(slot)];
-        first[k] = LengthOf(known) <= 15 ? Widened(known) : KeyOf(list.Slot(slot).Vorname);
+        first[k] = LengthOf(known) <= kShortKeyText ? Widened(known) : KeyOf(list.Slot(slot).Vorname);
       }
       QuickSort(order.data() + start, first.data(), 0, end - start);
     }
@@ -281,7 +283,7 @@ void SortRange(AddressList& list, int32_t lo, int32_t hi, bool normalise) {
     order[k] = i;
     longest = std::max(longest, r.Name.size());
   }
-  if (longest <= 15) {
+  if (longest <= kShortKeyText) {
     SortNames(list, order, names, firstNames, lo, hi);
   } else {
     names = {};
