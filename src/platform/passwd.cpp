@@ -29,7 +29,8 @@ std::string HomeFromPasswd(std::string_view passwd, uid_t uid) {
     if (!Field(line, 2, &id) || !Field(line, 5, &home)) continue;
     uid_t value = 0;
     const auto [ptr, ec] = std::from_chars(id.data(), id.data() + id.size(), value);
-    if (ec == std::errc() && ptr == id.data() + id.size() && !id.empty() && value == uid) return std::string(home);
+    // from_chars takes no sign and fails on an empty field.
+    if (ec == std::errc() && ptr == id.data() + id.size() && value == uid) return std::string(home);
   }
   return "";
 }
